@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace ostrilo {
+
+// Text to a signed 32-bit integer: leading blanks, then a signed decimal
+// number in range, or an unsigned hexadecimal one after "$", "x", "X", "0x"
+// or "0X" taken as two's complement. Anything else raises EConvertError.
+std::int32_t strToInt(std::string_view text);
+
+} // namespace ostrilo

@@ -1,0 +1,58 @@
+#include "base/paths.h"
+
+#include "base/exception.h"
+
+#include <QFile>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ostrilo {
+
+QString joinPath(const QString& folder, const QString& name) {
+    return folder + QLatin1Char('/') + name;
+}
+
+bool pathExists(const QString& path) {
+    return !path.isEmpty() && ::access(QFile::encodeName(path).constData(), F_OK) == 0;
+}
+
+bool isFolder(const QString& path) {
+    struct stat st {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int inOutCodeForErrno(int error) {
+    switch (error) {
+    case ENOENT:
+        return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EINVAL:
+        return 3;
+    case EMFILE:
+    case ENFILE:
+        return 4;
+    case EACCES:
+    case EPERM:
+        return 5;
+    default:
+        return error;
+    }
+}
+
+void changeDirectory(const QString& folder) {
+    // chdir("") fails with ENOENT, which is what the empty text should give.
+    if (::chdir(QFile::encodeName(folder).constData()) != 0)
+        throw EInOutError(inOutCodeForErrno(errno));
+}
+
+bool sameFolderName(const QString& a, const QString& b) {
+#ifdef Q_OS_WIN
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+#else
+    return a == b;
+#endif
+}
+
+} // namespace ostrilo

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace ostrilo {
+
+// Folder and name joined by exactly one separator, whatever the folder text
+// already ends with: nothing is trimmed or normalised.
+QString joinPath(const QString& folder, const QString& name);
+
+// True when the file system can report on the path, file or folder alike;
+// false for the empty text.
+bool pathExists(const QString& path);
+
+// True for an existing folder (or a link to one).
+bool isFolder(const QString& path);
+
+// Makes the folder the process's current directory, or raises EInOutError
+// with the code of the failure table.
+void changeDirectory(const QString& folder);
+
+// The I/O failure code for a failed change of folder with this errno.
+int inOutCodeForErrno(int error);
+
+// Folder names compared as the platform's file system compares them.
+bool sameFolderName(const QString& a, const QString& b);
+
+} // namespace ostrilo

@@ -1,0 +1,5 @@
+#include "windows/startup.h"
+
+int main(int argc, char** argv) {
+    return ostrilo::runApplication(argc, argv);
+}

@@ -1,0 +1,131 @@
+#include "windows/main_form.h"
+
+#include "windows/event_guard.h"
+#include "windows/file_list_box.h"
+#include "windows/menu_keys_first.h"
+#include "windows/program_font.h"
+#include "windows/program_icon.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace ostrilo {
+namespace {
+
+constexpr int kClientWidth = 331;
+constexpr int kClientHeight = 398;
+constexpr int kMenuBarHeight = 19;
+
+template <typename Control>
+Control* place(Control* control, const char* name, int left, int top, int width, int height) {
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+QLabel* heading(QWidget* parent, const char* name, const QString& text, int left, int top, int width) {
+    auto* label = place(new QLabel(text, parent), name, left, top, width, 16);
+    setHeadingFont(label);
+    return label;
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Ostrilo"));
+    setWindowIcon(programIcon());
+    setFont(programFont());
+    buildControls();
+    buildMenu();
+    connectHandlers();
+    resize(kClientWidth, kClientHeight + kMenuBarHeight);
+    PPFSet->setFocus();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::buildControls() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Client"));
+    client->setMinimumSize(kClientWidth, kClientHeight);
+    setCentralWidget(client);
+
+    // The bevel is built first so that it lies beneath the controls it frames.
+    Bevel1 = place(new QFrame(client), "Bevel1", 8, 48, 313, 289);
+    Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+    Label1 = heading(client, "Label1", QStringLiteral("ＰｏｓｔＰｅｔフォルダ"), 16, 0, 117);
+    PPFolder = place(new QComboBox(client), "PPFolder", 16, 16, 241, 20);
+    PPFolder->setEditable(true);
+    PPFolder->setInsertPolicy(QComboBox::NoInsert);
+    PPFSet = place(new QPushButton(QStringLiteral("参照"), client), "PPFSet", 264, 16, 49, 17);
+
+    Label2 = heading(client, "Label2", QStringLiteral("ダウンロードフォルダ"), 16, 56, 141);
+    DLFolder = place(new QLineEdit(client), "DLFolder", 16, 72, 241, 20);
+    DLFSet = place(new QPushButton(QStringLiteral("参照"), client), "DLFSet", 264, 72, 49, 17);
+
+    Label3 = heading(client, "Label3", QStringLiteral("解凍するファイルを選択"), 16, 104, 161);
+    FileList = place(new FileListBox(client), "FileList", 16, 120, 217, 209);
+    Extract = place(new QPushButton(QStringLiteral("解凍"), client), "Extract", 240, 128, 75, 25);
+    setHeadingFont(Extract);
+
+    CopyFlag = place(new QCheckBox(QStringLiteral("おやつは以下のフォルダに複製を作る"), client), "CopyFlag",
+                     8, 344, 217, 17);
+    CopyFlag->setChecked(true);
+    StoreFolder = place(new QLineEdit(client), "StoreFolder", 8, 368, 257, 17);
+    SFSet = place(new QPushButton(QStringLiteral("参照"), client), "SFSet", 272, 368, 49, 17);
+
+    const QList<QWidget*> tabOrder{PPFSet,   DLFolder, DLFSet,      FileList, Extract,
+                                   PPFolder, CopyFlag, StoreFolder, SFSet};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
+void TMainForm::buildMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setFixedHeight(kMenuBarHeight);
+    auto command = [bar](const char* name, const QString& caption, QKeyCombination key) {
+        QAction* action = bar->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        return action;
+    };
+    FontSet = command("FontSet", QStringLiteral("ﾌｫﾝﾄ(&F)"), Qt::CTRL | Qt::Key_F);
+    ShowAbout = command("ShowAbout", QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"), Qt::CTRL | Qt::Key_A);
+    Exit = command("Exit", QStringLiteral("終了(&X)"), Qt::CTRL | Qt::Key_X);
+
+    auto* keys = new MenuKeysFirst({FontSet, ShowAbout, Exit}, this);
+    for (QWidget* field : {static_cast<QWidget*>(DLFolder), static_cast<QWidget*>(StoreFolder),
+                           static_cast<QWidget*>(PPFolder), static_cast<QWidget*>(PPFolder->lineEdit()),
+                           static_cast<QWidget*>(FileList)})
+        field->installEventFilter(keys);
+}
+
+void TMainForm::connectHandlers() {
+    connect(DLFolder, &QLineEdit::textChanged, this, guarded([this] { DLFolderChange(); }));
+    connect(CopyFlag, &QCheckBox::toggled, this, guarded([this] { CopyFlagClick(); }));
+    connect(Exit, &QAction::triggered, this, guarded([this] { ExitClick(); }));
+}
+
+void TMainForm::DLFolderChange() {
+    FileList->pointAt(DLFolder->text());
+}
+
+void TMainForm::ExitClick() {
+    close();
+}
+
+void TMainForm::CopyFlagClick() {
+    StoreFolder->setEnabled(CopyFlag->isChecked());
+    SFSet->setEnabled(CopyFlag->isChecked());
+}
+
+} // namespace ostrilo

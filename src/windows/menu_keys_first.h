@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+
+namespace ostrilo {
+
+// Edit fields claim Ctrl+A and Ctrl+X for themselves. Installed on such a
+// field, this hands the menu's shortcut keys to the menu first.
+class MenuKeysFirst : public QObject {
+public:
+    MenuKeysFirst(QList<QAction*> actions, QObject* parent);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* actionFor(QEvent* event) const;
+
+    QList<QAction*> actions_;
+};
+
+} // namespace ostrilo

@@ -1,0 +1,66 @@
+#include "windows/message_boxes.h"
+
+#include "base/exception.h"
+#include "windows/program_icon.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ostrilo {
+namespace {
+
+BoxPresenter& currentPresenter() {
+    static BoxPresenter presenter;
+    return presenter;
+}
+
+QMessageBox::Icon toQt(BoxIcon icon) {
+    switch (icon) {
+    case BoxIcon::Warning:
+        return QMessageBox::Warning;
+    case BoxIcon::Critical:
+        return QMessageBox::Critical;
+    case BoxIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+void present(const BoxRequest& request) {
+    if (const auto& presenter = currentPresenter())
+        presenter(request);
+    else
+        presentOnScreen(request);
+}
+
+} // namespace
+
+void setBoxPresenter(BoxPresenter presenter) {
+    currentPresenter() = std::move(presenter);
+}
+
+void presentOnScreen(const BoxRequest& request) {
+    QMessageBox box(toQt(request.icon), request.caption, request.text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setWindowIcon(programIcon());
+    box.setWindowModality(Qt::ApplicationModal);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+void ShowError(const QString& text) {
+    present({QStringLiteral("エラー"), BoxIcon::Warning, text});
+}
+
+void ShowInfo(const QString& text) {
+    present({kAppTitle, BoxIcon::None, text});
+}
+
+void ShowFailure(const Exception& failure) {
+    present({kAppTitle, BoxIcon::Critical, withFullStop(failure.message())});
+}
+
+} // namespace ostrilo

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "windows/message_boxes.h"
+
+#include <QList>
+
+namespace ostrilo::test {
+
+// Stands in for the on-screen boxes for the length of a test and keeps every
+// request, in order.
+class BoxRecorder {
+public:
+    BoxRecorder() {
+        setBoxPresenter([this](const BoxRequest& request) {
+            boxes.append(request);
+            if (onBox)
+                onBox(request);
+        });
+    }
+    ~BoxRecorder() { setBoxPresenter({}); }
+    BoxRecorder(const BoxRecorder&) = delete;
+    BoxRecorder& operator=(const BoxRecorder&) = delete;
+
+    QStringList texts() const {
+        QStringList result;
+        for (const auto& box : boxes)
+            result.append(box.text);
+        return result;
+    }
+
+    QList<BoxRequest> boxes;
+    std::function<void(const BoxRequest&)> onBox;
+};
+
+} // namespace ostrilo::test
