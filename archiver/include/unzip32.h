@@ -1,0 +1,84 @@
+/*
+ * libunzip32: Ostrilo's archiver library for zip archives.
+ *
+ * A plain C interface driven by command texts, safe to call from any thread.
+ *
+ * Commands (words are separated by spaces; a double quote opens or closes a
+ * quoted word, and a backslash never escapes it):
+ *
+ *   -l "ARCHIVE"
+ *       Lists the archive. The listing is UTF-8 text, lines ended by LF:
+ *         two header lines;
+ *         one line per file entry, in archive order:
+ *             NAME SIZE YYYY-MM-DD HH:MM
+ *           NAME is the entry's listed name (below) and never holds a space;
+ *           SIZE is its uncompressed size in bytes, a decimal integer;
+ *         two footer lines.
+ *       Folder entries, symbolic links and other special entries are not
+ *       listed.
+ *
+ *   -x -j "ARCHIVE" "DESTINATION/" NAME
+ *       Extracts the first entry, in archive order, whose listed name is
+ *       exactly NAME (no wildcards) into DESTINATION, which is created if
+ *       missing. The file written is the listed name less its folder parts:
+ *       everything up to the last "/" or "\" and a drive prefix ("C:") is
+ *       dropped; a name that is then empty, "." or ".." is refused. The entry
+ *       is written to a temporary file in DESTINATION and renamed over the
+ *       target only once its size and CRC are right, so a failure leaves the
+ *       target as it was and no temporary file behind. A link standing at the
+ *       target is replaced, never followed. The file gets mode 0644 less the
+ *       umask and the entry's modification time.
+ *
+ * Listed names are UTF-8. A name that the archive marks as UTF-8, or that is
+ * valid UTF-8, is taken as it stands; any other name is decoded from code
+ * page 932. Spaces and control characters are then written as "_", so that a
+ * name is always one word on one line; the listed name is the name that -x
+ * matches.
+ */
+#ifndef OSTRILO_UNZIP32_H
+#define OSTRILO_UNZIP32_H
+
+#if defined(__GNUC__)
+#define UNZIP32_EXPORT __attribute__((visibility("default")))
+#else
+#define UNZIP32_EXPORT
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define UNZIP32_OK 0
+/* The listing did not fit; the output holds the lines that did. */
+#define UNZIP32_ERROR_OUTPUT_TOO_SMALL 1
+/* The command text is not one of the commands above. */
+#define UNZIP32_ERROR_COMMAND 2
+/* The archive cannot be opened as a zip archive. */
+#define UNZIP32_ERROR_ARCHIVE 3
+/* No listed entry has that name. */
+#define UNZIP32_ERROR_NO_ENTRY 4
+/* The entry cannot be extracted safely: its name, or it is encrypted. */
+#define UNZIP32_ERROR_ENTRY_REFUSED 5
+/* The entry's data is damaged: bad CRC, wrong size, cut short. */
+#define UNZIP32_ERROR_CORRUPT 6
+/* The destination or the file in it cannot be created or written. */
+#define UNZIP32_ERROR_DESTINATION 7
+
+/* Non-zero while any call of this library is under way in the process. */
+UNZIP32_EXPORT int UnZipGetRunning(void);
+
+/* Non-zero when PATH (optionally enclosed in double quotes) is a zip archive
+ * whose central directory and local headers agree; 0 for anything else.
+ * MODE is accepted for compatibility and not used. */
+UNZIP32_EXPORT int UnZipCheckArchive(const char* path, int mode);
+
+/* Runs COMMAND. WINDOW is not used. Leaves a zero-terminated text in OUTPUT,
+ * never writing more than SIZE bytes (terminator included); with SIZE 0
+ * nothing is written. Returns UNZIP32_OK or one of the errors above. */
+UNZIP32_EXPORT int UnZip(void* window, const char* command, char* output, unsigned long size);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

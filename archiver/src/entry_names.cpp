@@ -1,0 +1,125 @@
+#include "entry_names.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace unzip32 {
+namespace {
+
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// Length of the valid UTF-8 sequence at the start of text, or 0.
+std::size_t utf8SequenceLength(std::string_view text) {
+    const auto c = static_cast<unsigned char>(text[0]);
+    std::size_t length;
+    char32_t value;
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+        value = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        value = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        value = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if (!isContinuation(next))
+            return 0;
+        value = (value << 6) | (next & 0x3F);
+    }
+    const bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
+    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
+    if (overlong || surrogate || value > 0x10FFFF)
+        return 0;
+    return length;
+}
+
+class Cp932Decoder {
+public:
+    Cp932Decoder() : cd_(::iconv_open("UTF-8", "CP932")) {}
+    ~Cp932Decoder() {
+        if (cd_ != reinterpret_cast<iconv_t>(-1))
+            ::iconv_close(cd_);
+    }
+    Cp932Decoder(const Cp932Decoder&) = delete;
+    Cp932Decoder& operator=(const Cp932Decoder&) = delete;
+
+    std::string decode(std::string_view raw) {
+        std::string out;
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+            out.assign(raw.size(), '_');
+            return out;
+        }
+        char buffer[256];
+        char* in = const_cast<char*>(raw.data());
+        std::size_t inLeft = raw.size();
+        while (inLeft > 0) {
+            char* dst = buffer;
+            std::size_t dstLeft = sizeof buffer;
+            const std::size_t rc = ::iconv(cd_, &in, &inLeft, &dst, &dstLeft);
+            out.append(buffer, static_cast<std::size_t>(dst - buffer));
+            if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
+                // An undecodable byte, or a lead byte cut off at the end.
+                out.push_back('_');
+                ++in;
+                --inLeft;
+                ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+            }
+        }
+        return out;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+} // namespace
+
+bool isValidUtf8(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t length = utf8SequenceLength(text);
+        if (length == 0)
+            return false;
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
+std::string decodeCp932(std::string_view raw) {
+    thread_local Cp932Decoder decoder;
+    return decoder.decode(raw);
+}
+
+std::string listedName(std::string_view raw, bool markedUtf8) {
+    std::string name = (markedUtf8 || isValidUtf8(raw)) ? std::string(raw) : decodeCp932(raw);
+    for (char& c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F)
+            c = '_';
+    }
+    return name;
+}
+
+std::string_view fileNameOf(std::string_view listed) {
+    if (listed.size() >= 2 && listed[1] == ':' &&
+        ((listed[0] >= 'A' && listed[0] <= 'Z') || (listed[0] >= 'a' && listed[0] <= 'z')))
+        listed.remove_prefix(2);
+    const std::size_t separator = listed.find_last_of("/\\");
+    if (separator != std::string_view::npos)
+        listed.remove_prefix(separator + 1);
+    if (listed == "." || listed == "..")
+        return {};
+    return listed;
+}
+
+} // namespace unzip32

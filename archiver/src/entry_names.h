@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace unzip32 {
+
+bool isValidUtf8(std::string_view text);
+
+// Code page 932 to UTF-8; a byte sequence it cannot decode becomes "_".
+std::string decodeCp932(std::string_view raw);
+
+// The name an entry is listed and matched under: UTF-8 (taken as it is when
+// the archive says so or it already is, decoded from code page 932
+// otherwise), with spaces and control characters written as "_".
+std::string listedName(std::string_view raw, bool markedUtf8);
+
+// The file name extraction writes: the listed name less a drive prefix and
+// everything up to its last "/" or "\". Empty when nothing safe is left.
+std::string_view fileNameOf(std::string_view listed);
+
+} // namespace unzip32

@@ -1,0 +1,30 @@
+#include "listing.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+namespace unzip32 {
+
+std::string formatListing(const std::vector<ListedEntry>& entries) {
+    std::string text = "Name Size Modified\n---- ---- --------\n";
+    text.reserve(text.size() + entries.size() * 48 + 64);
+    zip_uint64_t total = 0;
+    char fields[64];
+    for (const ListedEntry& entry : entries) {
+        std::tm local{};
+        ::localtime_r(&entry.modified, &local);
+        std::snprintf(fields, sizeof fields, " %" PRIu64 " %04d-%02d-%02d %02d:%02d\n",
+                      static_cast<std::uint64_t>(entry.size), local.tm_year + 1900, local.tm_mon + 1,
+                      local.tm_mday, local.tm_hour, local.tm_min);
+        text += entry.name;
+        text += fields;
+        total += entry.size;
+    }
+    std::snprintf(fields, sizeof fields, "%zu files, %" PRIu64 " bytes\n", entries.size(),
+                  static_cast<std::uint64_t>(total));
+    text += "---- ---- --------\n";
+    text += fields;
+    return text;
+}
+
+} // namespace unzip32

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ostrilo {
+
+// Entry names and size words of an archive listing, item for item.
+struct ListingEntries {
+    std::vector<std::string> names;
+    std::vector<std::string> sizes;
+};
+
+// Cuts a listing into entries: lines end at CR, LF or CR LF, the first two
+// and last two lines are skipped, and of each line the first word is the
+// name and the second the size, words being cut at spaces alone. Reads up to
+// the first NUL; never fails.
+ListingEntries ReadListing(std::string_view text);
+
+} // namespace ostrilo
