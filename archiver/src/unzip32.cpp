@@ -31,7 +31,8 @@ int putOutput(const std::string& text, char* output, unsigned long size, int cod
         output[text.size()] = '\0';
         return code;
     }
-    std::size_t keep = text.rfind('\n', size - 2);
+    // The last line end that leaves room for the terminator.
+    std::size_t keep = size >= 2 ? text.rfind('\n', size - 2) : std::string::npos;
     keep = keep == std::string::npos ? 0 : keep + 1;
     std::memcpy(output, text.data(), keep);
     output[keep] = '\0';

@@ -1,0 +1,353 @@
+#include "archiver/zip_fixtures.h"
+#include "unzip32.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace ostrilo {
+namespace {
+
+using test::FixtureEntry;
+
+struct Answer {
+    int code;
+    QByteArray text;
+};
+
+Answer unzip(const QByteArray& command, unsigned long size = 1 << 20) {
+    QByteArray output(static_cast<qsizetype>(size) + 1, '\0');
+    const int code = UnZip(nullptr, command.constData(), output.data(), size);
+    return {code, QByteArray(output.constData())};
+}
+
+QByteArray quoted(const QString& path) {
+    return '"' + QFile::encodeName(path) + '"';
+}
+
+// The names of a listing's entry lines, as our own listing format puts them.
+QByteArrayList listedNames(const QByteArray& listing) {
+    QByteArrayList lines = listing.split('\n');
+    lines.removeLast(); // after the final line end
+    QByteArrayList names;
+    for (qsizetype i = 2; i + 2 < lines.size(); ++i)
+        names.append(lines[i].split(' ').front());
+    return names;
+}
+
+class Unzip32Test : public testing::Test {
+protected:
+    QString path(const QString& name) const { return dir.path() + "/" + name; }
+    QString zipOf(const std::vector<FixtureEntry>& entries, const QString& name = "a.zip") {
+        test::writeZip(path(name), entries);
+        return path(name);
+    }
+    Answer extract(const QString& archive, const QByteArray& entry, const QString& destination) {
+        return unzip("-x -j " + quoted(archive) + " " + quoted(destination + "/") + " " + entry);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(Unzip32Test, ListsFileEntriesInArchiveOrderWithTheirSizes) {
+    const QByteArray big(200000, 'x');
+    const QString archive = zipOf({
+        {"dog.pac", "hello", false},
+        {"sub/", ""},
+        {"sub/room.pac", big, true},
+        {"my snack.pac", "abc"},
+        {"link.pac", "/etc/passwd", false, 0120777},
+        {"fifo.pac", "", false, 0010644},
+        {"日本語.pxr", "guest"},
+    });
+    const Answer listing = unzip("-l " + quoted(archive));
+    ASSERT_EQ(listing.code, UNZIP32_OK);
+    EXPECT_EQ(listedNames(listing.text),
+              QByteArrayList({"dog.pac", "sub/room.pac", "my_snack.pac", "日本語.pxr"}));
+    EXPECT_TRUE(listing.text.contains("\nsub/room.pac 200000 ")) << listing.text.toStdString();
+    EXPECT_TRUE(listing.text.contains("\ndog.pac 5 "));
+}
+
+TEST_F(Unzip32Test, NamesWithoutTheUtf8FlagAreDecodedFromCodePage932) {
+    // 表 and ソ end in the byte of the backslash.
+    const QByteArray hyou("\x95\x5c", 2), so("\x83\x5c", 2);
+    const QString archive = zipOf({
+        {hyou + so + ".pac", "snack", true, std::nullopt, true},
+        {"dir\\" + so + ".pac", "room", true, std::nullopt, true},
+        {"plain.pac", "x", true, std::nullopt, true},
+    });
+    const Answer listing = unzip("-l " + quoted(archive));
+    ASSERT_EQ(listing.code, UNZIP32_OK);
+    EXPECT_EQ(listedNames(listing.text), QByteArrayList({"表ソ.pac", "dir\\ソ.pac", "plain.pac"}));
+
+    const QString out = path("out");
+    EXPECT_EQ(extract(archive, "表ソ.pac", out).code, UNZIP32_OK);
+    EXPECT_EQ(extract(archive, "dir\\ソ.pac", out).code, UNZIP32_OK);
+    EXPECT_EQ(test::filesBelow(out), QStringList({"ソ.pac", "表ソ.pac"}));
+    EXPECT_EQ(test::readBytes(out + "/ソ.pac"), "room");
+}
+
+TEST_F(Unzip32Test, EmptyArchiveListsHeaderAndFooterOnly) {
+    test::writeBytes(path("empty.zip"), test::emptyZip());
+    EXPECT_NE(UnZipCheckArchive(quoted(path("empty.zip")).constData(), 1), 0);
+    const Answer listing = unzip("-l " + quoted(path("empty.zip")));
+    ASSERT_EQ(listing.code, UNZIP32_OK);
+    EXPECT_EQ(listing.text.count('\n'), 4);
+}
+
+TEST_F(Unzip32Test, Zip64ArchiveIsListedAndExtracted) {
+    test::runPython("import sys, zipfile\n"
+                    "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                    "    with z.open('big.pac', 'w', force_zip64=True) as f: f.write(b'x' * 12345)\n",
+                    path("64.zip"));
+    EXPECT_NE(UnZipCheckArchive(quoted(path("64.zip")).constData(), 1), 0);
+    EXPECT_TRUE(unzip("-l " + quoted(path("64.zip"))).text.contains("\nbig.pac 12345 "));
+    EXPECT_EQ(extract(path("64.zip"), "big.pac", path("out")).code, UNZIP32_OK);
+    EXPECT_EQ(QFileInfo(path("out/big.pac")).size(), 12345);
+}
+
+TEST_F(Unzip32Test, CheckAcceptsOnlyConsistentZipArchives) {
+    const QString good = zipOf({{"dog.pac", QByteArray(5000, 'd'), false}});
+    EXPECT_NE(UnZipCheckArchive(quoted(good).constData(), 1), 0);
+    EXPECT_NE(UnZipCheckArchive(QFile::encodeName(good).constData(), 1), 0) << "unquoted path";
+
+    const QByteArray bytes = test::readBytes(good);
+    struct Bad {
+        const char* name;
+        QByteArray bytes;
+        bool listable = false; // a listing reads the central directory alone
+    };
+    QByteArray badLocal = bytes;
+    badLocal[26] = char(badLocal[26] + 1); // local header's name length disagrees
+    const Bad table[] = {
+        {"text.zip", "this is no zip archive"},
+        {"zero.zip", ""},
+        {"truncated.zip", bytes.left(bytes.size() / 2)},
+        {"noend.zip", bytes.left(bytes.size() - 10)},
+        {"badlocal.zip", badLocal, true},
+    };
+    for (const auto& [name, content, listable] : table) {
+        test::writeBytes(path(name), content);
+        EXPECT_EQ(UnZipCheckArchive(quoted(path(name)).constData(), 1), 0) << name;
+        EXPECT_EQ(unzip("-l " + quoted(path(name))).code == UNZIP32_OK, listable) << name;
+    }
+    EXPECT_EQ(UnZipCheckArchive(quoted(path("missing.zip")).constData(), 1), 0);
+    EXPECT_EQ(UnZipCheckArchive(quoted(dir.path()).constData(), 1), 0);
+    EXPECT_EQ(UnZipCheckArchive(nullptr, 1), 0);
+}
+
+TEST_F(Unzip32Test, ExtractionDropsEveryFolderPartAndStaysInTheDestination) {
+    struct Case {
+        QByteArray entry;
+        int code;
+        QString written; // empty: nothing may be written
+    };
+    const Case table[] = {
+        {"dog.pac", UNZIP32_OK, "dog.pac"},
+        {"sub/room.pac", UNZIP32_OK, "room.pac"},
+        {"../up.pac", UNZIP32_OK, "up.pac"},
+        {"../../../../../../tmp/abs1.pac", UNZIP32_OK, "abs1.pac"},
+        {"/etc/abs2.pac", UNZIP32_OK, "abs2.pac"},
+        {"..\\..\\back.pac", UNZIP32_OK, "back.pac"},
+        {"C:\\windows\\drive.pac", UNZIP32_OK, "drive.pac"},
+        {"D:bare.pac", UNZIP32_OK, "bare.pac"},
+        {"sub/..", UNZIP32_ERROR_ENTRY_REFUSED, ""},
+        {"sub/.", UNZIP32_ERROR_ENTRY_REFUSED, ""},
+        {"C:", UNZIP32_ERROR_ENTRY_REFUSED, ""},
+        {"folder/", UNZIP32_ERROR_NO_ENTRY, ""},
+        {"link.pac", UNZIP32_ERROR_NO_ENTRY, ""},
+        {"missing.pac", UNZIP32_ERROR_NO_ENTRY, ""},
+        {"DOG.PAC", UNZIP32_ERROR_NO_ENTRY, ""},
+        {"*.pac", UNZIP32_ERROR_NO_ENTRY, ""},
+        {QByteArray(256, 'n') + ".pac", UNZIP32_ERROR_ENTRY_REFUSED, ""},
+    };
+    std::vector<FixtureEntry> entries;
+    for (const Case& c : table)
+        if (c.entry != "missing.pac" && c.entry != "DOG.PAC" && c.entry != "*.pac")
+            entries.push_back({c.entry, "data of " + c.entry, true,
+                               c.entry == "link.pac" ? std::optional<unsigned>(0120777) : std::nullopt});
+    const QString archive = zipOf(entries);
+
+    const QString sandbox = path("sandbox");
+    const QString out = sandbox + "/out";
+    for (const Case& c : table) {
+        QDir(sandbox).removeRecursively();
+        const Answer answer = extract(archive, c.entry, out);
+        EXPECT_EQ(answer.code, c.code) << c.entry.toStdString() << ": " << answer.text.toStdString();
+        const QStringList expected = c.written.isEmpty() ? QStringList() : QStringList{"out/" + c.written};
+        EXPECT_EQ(test::filesBelow(sandbox), expected) << c.entry.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists("/tmp/abs1.pac"));
+    EXPECT_FALSE(QFile::exists("/etc/abs2.pac"));
+}
+
+TEST_F(Unzip32Test, DamagedOrEncryptedEntriesLeaveTheTargetAsItWas) {
+    const QByteArray body = QByteArray("PAYLOAD-") + QByteArray(3000, 'p');
+    const QString crc = zipOf({{"crc.pac", body, false}}, "crc.zip");
+    test::patchFile(crc, "PAYLOAD-", "PAYLOAD+");
+
+    // The deflated body is longer than the size both headers declare.
+    const QString longer = zipOf({{"long.pac", QByteArray(100000, 'L'), true}}, "long.zip");
+    QByteArray size(4, '\0');
+    qToLittleEndian<quint32>(100000, size.data());
+    QByteArray smaller(4, '\0');
+    qToLittleEndian<quint32>(1000, smaller.data());
+    test::patchFile(longer, size, smaller);
+    test::patchFile(longer, size, smaller);
+
+    const QString cut = zipOf({{"cut.pac", QByteArray(50000, 'c'), false}, {"after.pac", "x"}}, "cut.zip");
+    const QByteArray cutBytes = test::readBytes(cut);
+    QByteArray holed = cutBytes;
+    holed.remove(holed.indexOf(QByteArray(100, 'c')) + 100, 20000); // data cut short, headers after it kept
+    test::writeBytes(cut, holed);
+
+    const QString encrypted = path("secret.zip");
+    test::writeBytes(path("secret.pac"), "top secret");
+    QProcess zip;
+    zip.setWorkingDirectory(dir.path());
+    zip.start("zip", {"-q", "-P", "password", "secret.zip", "secret.pac"});
+    ASSERT_TRUE(zip.waitForFinished(60000));
+    ASSERT_EQ(zip.exitCode(), 0);
+
+    struct Case {
+        QString archive;
+        QByteArray entry;
+        int code;
+    };
+    const Case table[] = {
+        {crc, "crc.pac", UNZIP32_ERROR_CORRUPT},
+        {longer, "long.pac", UNZIP32_ERROR_CORRUPT},
+        {cut, "cut.pac", UNZIP32_ERROR_ARCHIVE},
+        {encrypted, "secret.pac", UNZIP32_ERROR_ENTRY_REFUSED},
+    };
+    const QString out = path("out");
+    for (const auto& [archive, entry, code] : table) {
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        test::writeBytes(out + "/" + entry, "the user's own file");
+        EXPECT_EQ(extract(archive, entry, out).code, code) << entry.toStdString();
+        EXPECT_EQ(test::filesBelow(out), QStringList{entry}) << "temporary file left behind";
+        EXPECT_EQ(test::readBytes(out + "/" + entry), "the user's own file");
+    }
+}
+
+TEST_F(Unzip32Test, TargetIsReplacedNeverWrittenThrough) {
+    const QString archive = zipOf({{"dog.pac", "new dog", true, std::nullopt, false, 1500000000}});
+    const QString out = path("out");
+    const QString outside = path("outside");
+    QDir().mkpath(out);
+    QDir().mkpath(outside);
+    test::writeBytes(outside + "/victim", "victim");
+    test::writeBytes(outside + "/hardlinked", "shared");
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+    } table[] = {
+        {"symbolic link", [&] { QFile::link(outside + "/victim", out + "/dog.pac"); }},
+        {"dangling link", [&] { QFile::link(outside + "/nothing", out + "/dog.pac"); }},
+        {"hard link",
+         [&] { ::link(QFile::encodeName(outside + "/hardlinked"), QFile::encodeName(out + "/dog.pac")); }},
+        {"existing file", [&] { test::writeBytes(out + "/dog.pac", "old dog"); }},
+    };
+    const mode_t mask = ::umask(022);
+    for (const auto& c : table) {
+        QFile::remove(out + "/dog.pac");
+        c.prepare();
+        ASSERT_EQ(extract(archive, "dog.pac", out).code, UNZIP32_OK) << c.what;
+        const QFileInfo written(out + "/dog.pac");
+        EXPECT_FALSE(written.isSymLink()) << c.what;
+        EXPECT_EQ(test::readBytes(out + "/dog.pac"), "new dog") << c.what;
+        EXPECT_EQ(written.lastModified().toSecsSinceEpoch() / 2, 1500000000 / 2) << c.what;
+        struct stat st {};
+        ::stat(QFile::encodeName(out + "/dog.pac"), &st);
+        EXPECT_EQ(st.st_mode & 0777, 0644u) << c.what;
+        EXPECT_EQ(st.st_nlink, 1u) << c.what;
+    }
+    ::umask(mask);
+    EXPECT_EQ(test::readBytes(outside + "/victim"), "victim");
+    EXPECT_EQ(test::readBytes(outside + "/hardlinked"), "shared");
+    EXPECT_FALSE(QFile::exists(outside + "/nothing"));
+    EXPECT_EQ(test::filesBelow(out), QStringList{"dog.pac"});
+}
+
+TEST_F(Unzip32Test, MissingDestinationIsCreated) {
+    const QString archive = zipOf({{"dog.pac", "dog"}});
+    EXPECT_EQ(extract(archive, "dog.pac", path("PostPet/おやつ")).code, UNZIP32_OK);
+    EXPECT_EQ(test::readBytes(path("PostPet/おやつ/dog.pac")), "dog");
+
+    test::writeBytes(path("file"), "not a folder");
+    EXPECT_EQ(extract(archive, "dog.pac", path("file/inside")).code, UNZIP32_ERROR_DESTINATION);
+}
+
+TEST_F(Unzip32Test, NameHoldingADoubleQuoteIsListedButCannotBeNamedInACommand) {
+    const QString archive = zipOf({{"say\"hi\".pac", "quote"}});
+    EXPECT_EQ(listedNames(unzip("-l " + quoted(archive)).text), QByteArrayList{"say\"hi\".pac"});
+    EXPECT_EQ(extract(archive, "say\"hi\".pac", path("out")).code, UNZIP32_ERROR_NO_ENTRY);
+    EXPECT_EQ(extract(archive, "say\"hi.pac", path("out")).code, UNZIP32_ERROR_COMMAND);
+    EXPECT_TRUE(test::filesBelow(dir.path()).filter("out/").isEmpty());
+}
+
+TEST_F(Unzip32Test, OutputNeverPassesItsSize) {
+    std::vector<FixtureEntry> entries;
+    for (int i = 0; i < 50; ++i)
+        entries.push_back({QByteArray("entry-") + QByteArray::number(i) + ".pac", "x"});
+    const QString archive = zipOf(entries);
+    const QByteArray command = "-l " + quoted(archive);
+    const QByteArray whole = unzip(command).text;
+
+    for (const unsigned long size : {static_cast<unsigned long>(whole.size()) + 1,
+                                     static_cast<unsigned long>(whole.size()), 100UL, 1UL}) {
+        QByteArray buffer(static_cast<qsizetype>(size) + 64, '\xAA');
+        const int code = UnZip(nullptr, command.constData(), buffer.data(), size);
+        const QByteArray text(buffer.constData());
+        EXPECT_LT(static_cast<unsigned long>(text.size()), size);
+        EXPECT_EQ(buffer.mid(static_cast<qsizetype>(size)), QByteArray(64, '\xAA')) << size;
+        if (size > static_cast<unsigned long>(whole.size())) {
+            EXPECT_EQ(code, UNZIP32_OK);
+            EXPECT_EQ(text, whole);
+        } else {
+            EXPECT_EQ(code, UNZIP32_ERROR_OUTPUT_TOO_SMALL) << size;
+            EXPECT_TRUE(whole.startsWith(text));
+            EXPECT_TRUE(text.isEmpty() || text.endsWith('\n')) << "cut inside a line";
+        }
+    }
+    char untouched = 'u';
+    EXPECT_EQ(UnZip(nullptr, command.constData(), &untouched, 0), UNZIP32_ERROR_OUTPUT_TOO_SMALL);
+    EXPECT_EQ(untouched, 'u');
+}
+
+TEST_F(Unzip32Test, CommandsOutsideTheLanguageAreRefused) {
+    for (const char* command : {"", "-l", "-t \"a.zip\"", "-x \"a.zip\" \"d/\" n", "-l \"open", "-x -j a b"})
+        EXPECT_EQ(unzip(command).code, UNZIP32_ERROR_COMMAND) << command;
+    EXPECT_EQ(UnZip(nullptr, nullptr, nullptr, 0), UNZIP32_ERROR_COMMAND);
+}
+
+TEST_F(Unzip32Test, CallsRunSideBySideFromSeveralThreads) {
+    const QString archive = zipOf({{"dog.pac", QByteArray(100000, 'd')}});
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 20; ++i) {
+                const QString out = path(QStringLiteral("out%1").arg(t));
+                if (extract(archive, "dog.pac", out).code != UNZIP32_OK ||
+                    unzip("-l " + quoted(archive)).code != UNZIP32_OK)
+                    ++failures;
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(UnZipGetRunning(), 0) << "still running after every call returned";
+}
+
+} // namespace
+} // namespace ostrilo

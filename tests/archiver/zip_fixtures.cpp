@@ -1,0 +1,77 @@
+#include "archiver/zip_fixtures.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+namespace ostrilo::test {
+
+void writeZip(const QString& path, const std::vector<FixtureEntry>& entries) {
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr) << error;
+    for (const FixtureEntry& entry : entries) {
+        zip_source_t* source = zip_source_buffer(archive, entry.data.constData(),
+                                                 static_cast<zip_uint64_t>(entry.data.size()), 0);
+        ASSERT_NE(source, nullptr);
+        const zip_flags_t nameFlags = entry.rawName ? ZIP_FL_ENC_CP437 : ZIP_FL_ENC_GUESS;
+        const zip_int64_t index = entry.name.endsWith('/')
+                                      ? zip_dir_add(archive, entry.name.constData(), nameFlags)
+                                      : zip_file_add(archive, entry.name.constData(), source, nameFlags);
+        if (entry.name.endsWith('/'))
+            zip_source_free(source);
+        ASSERT_GE(index, 0) << zip_strerror(archive);
+        const auto i = static_cast<zip_uint64_t>(index);
+        zip_set_file_compression(archive, i, entry.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+        if (entry.unixMode)
+            zip_file_set_external_attributes(archive, i, 0, ZIP_OPSYS_UNIX, *entry.unixMode << 16);
+        if (entry.modified)
+            zip_file_set_mtime(archive, i, static_cast<time_t>(*entry.modified), 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
+}
+
+QByteArray emptyZip() {
+    return QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+void patchFile(const QString& path, const QByteArray& from, const QByteArray& to) {
+    ASSERT_EQ(from.size(), to.size());
+    QByteArray bytes = readBytes(path);
+    const qsizetype at = bytes.indexOf(from);
+    ASSERT_GE(at, 0);
+    bytes.replace(at, to.size(), to);
+    writeBytes(path, bytes);
+}
+
+void runPython(const QString& script, const QString& path) {
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, path});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+}
+
+QStringList filesBelow(const QString& root) {
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next().mid(root.size() + 1));
+    files.sort();
+    return files;
+}
+
+} // namespace ostrilo::test

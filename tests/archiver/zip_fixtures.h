@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace ostrilo::test {
+
+struct FixtureEntry {
+    QByteArray name;
+    QByteArray data;
+    bool deflate = true;
+    // Unix file type and permissions, as a zip made on Unix records them.
+    std::optional<unsigned> unixMode;
+    // Stores the name's bytes as they are, without the UTF-8 flag.
+    bool rawName = false;
+    // Modification time, seconds since the epoch.
+    std::optional<long long> modified;
+};
+
+// Writes a zip archive with libzip; entries keep their order.
+void writeZip(const QString& path, const std::vector<FixtureEntry>& entries);
+
+// The bytes of the smallest valid zip archive: no entries at all.
+QByteArray emptyZip();
+
+QByteArray readBytes(const QString& path);
+void writeBytes(const QString& path, const QByteArray& bytes);
+
+// Replaces the first occurrence of `from` in the file with `to` (same size).
+void patchFile(const QString& path, const QByteArray& from, const QByteArray& to);
+
+// Runs a Python snippet with the given path as sys.argv[1].
+void runPython(const QString& script, const QString& path);
+
+// Every file below `root`, relative to it, sorted.
+QStringList filesBelow(const QString& root);
+
+} // namespace ostrilo::test
