@@ -1,0 +1,50 @@
+/* A stand-in for the archiver library that the tests script through the
+ * environment: STANDIN_BUSY (non-zero: busy), STANDIN_LISTING (the listing
+ * text), STANDIN_EXTRACT_RESULT (the result of -x; 0 writes nothing either)
+ * and STANDIN_LOG (a file that receives one line per call). Built once with
+ * all three entry points and once without UnZipCheckArchive. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#define EXPORT __attribute__((visibility("default")))
+
+static void logCall(const char* what, const char* text) {
+    const char* path = getenv("STANDIN_LOG");
+    FILE* log = path ? fopen(path, "a") : NULL;
+    if (log) {
+        fprintf(log, "%s %s\n", what, text ? text : "");
+        fclose(log);
+    }
+}
+
+static int envNumber(const char* name, int fallback) {
+    const char* value = getenv(name);
+    return value ? atoi(value) : fallback;
+}
+
+EXPORT int UnZipGetRunning(void) {
+    logCall("running", "");
+    return envNumber("STANDIN_BUSY", 0);
+}
+
+#ifndef STANDIN_LACKS_CHECK
+EXPORT int UnZipCheckArchive(const char* path, int mode) {
+    (void)mode;
+    logCall("check", path);
+    return strstr(path, "refused") == NULL;
+}
+#endif
+
+EXPORT int UnZip(void* window, const char* command, char* output, unsigned long size) {
+    (void)window;
+    logCall("unzip", command);
+    const char* text = strncmp(command, "-l ", 3) == 0 ? getenv("STANDIN_LISTING") : "";
+    if (!text)
+        text = "";
+    if (size > 0) {
+        strncpy(output, text, size - 1);
+        output[size - 1] = '\0';
+    }
+    return strncmp(command, "-x ", 3) == 0 ? envNumber("STANDIN_EXTRACT_RESULT", 1) : 0;
+}
