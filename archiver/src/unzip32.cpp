@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <mutex>
+#include <sys/stat.h>
 
 namespace unzip32 {
 namespace {
@@ -44,11 +46,40 @@ struct Outcome {
     std::string text;
 };
 
+// A caller whose buffer was too small asks again at once with a larger one;
+// the last listing is kept so that the archive is not read again for it.
+struct ListingCache {
+    std::mutex mutex;
+    std::string path;
+    struct stat file {};
+    std::string text;
+};
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
 Outcome list(const std::string& path) {
+    static ListingCache cache;
+    struct stat file {};
+    const bool known = ::stat(path.c_str(), &file) == 0;
+    if (known) {
+        const std::lock_guard lock(cache.mutex);
+        if (cache.path == path && sameFile(cache.file, file))
+            return {UNZIP32_OK, cache.text};
+    }
     const Archive archive = openArchive(path, false);
     if (!archive)
         return {UNZIP32_ERROR_ARCHIVE, "cannot open archive: " + path + "\n"};
-    return {UNZIP32_OK, formatListing(listedEntries(archive.get()))};
+    std::string text = formatListing(listedEntries(archive.get()));
+    if (known) {
+        const std::lock_guard lock(cache.mutex);
+        cache.path = path;
+        cache.file = file;
+        cache.text = text;
+    }
+    return {UNZIP32_OK, std::move(text)};
 }
 
 Outcome run(const char* command) {

@@ -66,7 +66,8 @@ int ArchiverLibrary::unZip(const QByteArray& command, QByteArray& output, unsign
 }
 
 int ArchiverLibrary::unZipWhole(const QByteArray& command, QByteArray& output) const {
-    for (unsigned long size = kFirstOutputSize;; size = size * 2 + 1) {
+    // Each try lists the archive again, so the buffer grows fast.
+    for (unsigned long size = kFirstOutputSize;; size = size * 16 + 15) {
         const int result = unZip(command, output, size);
         if (result != UNZIP32_ERROR_OUTPUT_TOO_SMALL || size >= kLargestOutputSize)
             return result;

@@ -22,15 +22,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(archive, std::ios::binary)
         .write(reinterpret_cast<const char*>(data), std::streamsize(size));
 
-    const std::string quoted = "\"" + archive.string() + "\"";
+    // Built by appending: GCC 12 misreads literal + string at -O3 (-Wrestrict).
+    std::string quoted = "\"";
+    quoted += archive.string();
+    quoted += '"';
     UnZipCheckArchive(quoted.c_str(), 1);
     std::vector<char> output(1 << 20);
-    UnZip(nullptr, ("-l " + quoted).c_str(), output.data(), output.size() - 1);
+    const std::string list = "-l " + quoted;
+    UnZip(nullptr, list.c_str(), output.data(), output.size() - 1);
     const auto entries = ostrilo::ReadListing(output.data());
     for (const std::string& name : entries.names) {
         if (name.find('"') != std::string::npos)
             continue;
-        const std::string command = "-x -j " + quoted + " \"" + (root / "out").string() + "/\" " + name;
+        std::string command = "-x -j ";
+        command += quoted;
+        command += " \"";
+        command += (root / "out").string();
+        command += "/\" ";
+        command += name;
         UnZip(nullptr, command.c_str(), output.data(), 4095);
     }
     for (const auto& item : fs::recursive_directory_iterator(root))

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The archiver library (through ostrilo-unzip) against Info-ZIP unzip and
+# bsdtar on three generated archives: the check, the listing, and extracting
+# one entry. Prints medians and the ratios to the peers, and peak memory.
+source "$(dirname "$0")/common.sh"
+driver="$build/ostrilo-unzip"
+cd "$scratch"
+
+python3 - <<'PY'
+import os, random, zipfile
+random.seed(7)
+def body(n):
+    # Half random, half repetitive: about as compressible as real plug-ins.
+    return os.urandom(n // 2) + bytes(random.choice(b'abcdefgh') for _ in range(64)) * (n // 128 + 1)
+with zipfile.ZipFile('typical.zip', 'w', zipfile.ZIP_DEFLATED) as z:
+    for i, size in enumerate([1000, 9000, 30000, 120000, 200000]):
+        z.writestr(f'plugin{i}.pac', body(size)[:size])
+with zipfile.ZipFile('huge.zip', 'w', zipfile.ZIP_DEFLATED, compresslevel=1) as z:
+    with z.open('huge.pac', 'w', force_zip64=True) as f:
+        chunk = body(1 << 20)[: 1 << 20]
+        for _ in range(200):
+            f.write(chunk)
+with zipfile.ZipFile('many.zip', 'w', zipfile.ZIP_DEFLATED) as z:
+    for i in range(20000):
+        z.writestr(f'entry{i:05d}.pac', b'small entry %d\n' % i * 8)
+PY
+
+declare -A last=([typical]=plugin4.pac [huge]=huge.pac [many]=entry19999.pac)
+for archive in typical huge many; do
+    a="$scratch/$archive.zip"
+    entry=${last[$archive]}
+    runs=20
+    [ "$archive" = huge ] && runs=5
+    hyperfine -N --warmup 2 --runs $runs --export-json "$archive-read.json" \
+        -n check "$driver --check $a" -n list "$driver '-l \"$a\"'" \
+        -n unzip-l "unzip -l $a" -n bsdtar-tf "bsdtar -tf $a" >/dev/null
+    mkdir -p out
+    hyperfine -N --warmup 1 --runs $runs --export-json "$archive-extract.json" \
+        -n extract "$driver '-x -j \"$a\" \"$scratch/out/\" $entry'" \
+        -n unzip-x "unzip -o -q -j $a $entry -d $scratch/out" \
+        -n bsdtar-x "bsdtar -xf $a -C $scratch/out $entry" >/dev/null
+    echo "peak memory extracting from $archive (KiB): ostrilo-unzip" \
+        "$(peak_kib "$driver" "-x -j \"$a\" \"$scratch/out/\" $entry")," \
+        "unzip $(peak_kib unzip -o -q -j "$a" "$entry" -d "$scratch/out")," \
+        "bsdtar $(peak_kib bsdtar -xf "$a" -C "$scratch/out" "$entry")"
+done
+
+python3 - <<'PY'
+import json
+def medians(path):
+    return {r['command']: r['median'] * 1000 for r in json.load(open(path))['results']}
+print('| archive | check ms | list ms | unzip -l ms | bsdtar -tf ms | check/best | list/best '
+      '| extract ms | unzip ms | bsdtar ms | extract/unzip | extract/bsdtar |')
+print('|' + '---|' * 13)
+for archive in ['typical', 'huge', 'many']:
+    r, x = medians(f'{archive}-read.json'), medians(f'{archive}-extract.json')
+    best = min(r['unzip-l'], r['bsdtar-tf'])
+    print(f"| {archive} | {r['check']:.2f} | {r['list']:.2f} | {r['unzip-l']:.2f} | {r['bsdtar-tf']:.2f} "
+          f"| {r['check'] / best:.2f} | {r['list'] / best:.2f} | {x['extract']:.2f} | {x['unzip-x']:.2f} "
+          f"| {x['bsdtar-x']:.2f} | {x['extract'] / x['unzip-x']:.2f} | {x['extract'] / x['bsdtar-x']:.2f} |")
+PY

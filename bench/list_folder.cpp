@@ -1,0 +1,15 @@
+// Reads a folder the way the file list does and prints the names, one a line,
+// so that it can be held against `ls -1`.
+#include "base/folder_files.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: list_folder FOLDER\n");
+        return 2;
+    }
+    for (const QString& name : ostrilo::listFolderFiles(QString::fromLocal8Bit(argv[1])))
+        std::puts(name.toLocal8Bit().constData());
+    return 0;
+}
