@@ -1,8 +1,11 @@
 #include "windows/main_form.h"
 
+#include "extraction/archiver_library.h"
 #include "windows/event_guard.h"
+#include "windows/ext_query_dlg.h"
 #include "windows/file_list_box.h"
 #include "windows/menu_keys_first.h"
+#include "windows/message_boxes.h"
 #include "windows/program_font.h"
 #include "windows/program_icon.h"
 
@@ -35,9 +38,22 @@ QLabel* heading(QWidget* parent, const char* name, const QString& text, int left
     return label;
 }
 
+// The run's way to the boxes and the confirmation dialog.
+class MainFormRunUi : public RunUi {
+public:
+    explicit MainFormRunUi(QWidget* owner) : owner_(owner) {}
+    void showError(const QString& text) override { ShowError(text); }
+    void showInfo(const QString& text) override { ShowInfo(text); }
+    std::unique_ptr<KindQuestion> createQuestion() override { return std::make_unique<TExtQueryDlg>(owner_); }
+
+private:
+    QWidget* owner_;
+};
+
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent), loadArchiver([] { return ArchiverLibrary::load(); }) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Ostrilo"));
     setWindowIcon(programIcon());
@@ -111,12 +127,29 @@ void TMainForm::buildMenu() {
 
 void TMainForm::connectHandlers() {
     connect(DLFolder, &QLineEdit::textChanged, this, guarded([this] { DLFolderChange(); }));
+    connect(Extract, &QPushButton::clicked, this, guarded([this] { ExtractClick(); }));
+    connect(FileList, &FileListBox::fileDoubleClicked, this, guarded([this] { ExtractClick(); }));
     connect(CopyFlag, &QCheckBox::toggled, this, guarded([this] { CopyFlagClick(); }));
     connect(Exit, &QAction::triggered, this, guarded([this] { ExitClick(); }));
 }
 
 void TMainForm::DLFolderChange() {
     FileList->pointAt(DLFolder->text());
+}
+
+void TMainForm::ExtractClick() {
+    RunInputs inputs;
+    const QStringList names = FileList->items();
+    for (int row = 0; row < names.size(); ++row)
+        if (FileList->isItemSelected(row))
+            inputs.selectedArchives.append(names[row]);
+    inputs.downloadFolder = DLFolder->text();
+    inputs.listedFolder = FileList->folder();
+    inputs.postPetFolder = PPFolder->currentText();
+    inputs.storeFolder = StoreFolder->text();
+    inputs.copySnacks = CopyFlag->isChecked();
+    MainFormRunUi ui(this);
+    runExtraction(inputs, ui, loadArchiver);
 }
 
 void TMainForm::ExitClick() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extraction/extraction_run.h"
+
 #include <QMainWindow>
 
 class QAction;
@@ -41,8 +43,12 @@ public:
     QAction* FontSet;
 
     void DLFolderChange();
+    void ExtractClick();
     void ExitClick();
     void CopyFlagClick();
+
+    // How an extraction run obtains the archiver library.
+    ArchiverLoader loadArchiver;
 
 private:
     void buildControls();

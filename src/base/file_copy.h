@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace ostrilo {
+
+// Copies a file over the target, replacing it whole: the copy is written
+// beside the target and renamed over it only when complete, so a failed copy
+// leaves the target as it was, and a link at the target is replaced rather
+// than written through. False when the copy could not be made.
+bool copyFileReplacing(const QString& source, const QString& target);
+
+} // namespace ostrilo

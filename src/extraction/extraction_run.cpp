@@ -1,0 +1,132 @@
+#include "extraction/extraction_run.h"
+
+#include "base/file_copy.h"
+#include "base/paths.h"
+#include "extraction/archiver_library.h"
+#include "extraction/listing_reader.h"
+
+#include <QFile>
+
+namespace ostrilo {
+namespace {
+
+const QString kCannotLoad = QStringLiteral("UNZIP32.DLLがロードできません");
+const QString kBusy = QStringLiteral("UNZIP32.DLLが使用中です");
+const QString kUnsupported = QStringLiteral("サポートしないファイルです");
+const QString kExtracted = QStringLiteral("解凍しました");
+const QString kExtractFailed = QStringLiteral("解凍に失敗しました");
+const QString kCopyFailed = QStringLiteral("おやつの複製に失敗しました");
+const QString kUnusableName = QStringLiteral("使用できない文字を含むファイル名です");
+const QString kNoPostPetFolder = QStringLiteral("ＰｏｓｔＰｅｔフォルダが見つかりません");
+
+// The command language has no escape: a double quote or a control character
+// in a text would change what a command says.
+bool fitsInCommand(const QString& text) {
+    for (const QChar c : text)
+        if (c == QLatin1Char('"') || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    return true;
+}
+
+QByteArray quoted(const QString& path) { return '"' + QFile::encodeName(path) + '"'; }
+
+class Run {
+public:
+    Run(const RunInputs& inputs, RunUi& ui, const ArchiverLibrary& library)
+        : in_(inputs), ui_(ui), library_(library) {}
+
+    void handleArchives() {
+        // Archives are read from where the list shows them when the field no
+        // longer names a folder.
+        const QString folder = isFolder(in_.downloadFolder) ? in_.downloadFolder : in_.listedFolder;
+        for (const QString& name : in_.selectedArchives) {
+            if (!fitsInCommand(folder) || !fitsInCommand(name) || !fitsInCommand(in_.postPetFolder)) {
+                ui_.showError(kUnusableName);
+                return;
+            }
+            const QString archive = joinPath(folder, name);
+            if (!library_.checkArchive(quoted(archive))) {
+                ui_.showError(kUnsupported);
+                return;
+            }
+            handleEntries(archive);
+        }
+    }
+
+private:
+    KindQuestion& question() {
+        if (!question_)
+            question_ = ui_.createQuestion();
+        return *question_;
+    }
+
+    void handleEntries(const QString& archive) {
+        QByteArray listing;
+        library_.unZipWhole("-l " + quoted(archive), listing);
+        const ListingEntries entries = ReadListing(std::string_view(listing.constData(), listing.size()));
+        for (std::size_t i = 0; i < entries.names.size(); ++i) {
+            const std::optional<KindGuess> guess = GuessKind(entries.names[i], entries.sizes[i]);
+            if (!guess)
+                continue;
+            const QString name = QString::fromStdString(entries.names[i]);
+            if (!fitsInCommand(name)) {
+                ui_.showError(kUnusableName);
+                continue;
+            }
+            PluginKind chosen = guess->kind;
+            if (question().ask(QString::fromStdString(guess->line1), QString::fromStdString(guess->line2),
+                               guess->kind, chosen) == 1)
+                extract(archive, entries.names[i], chosen);
+        }
+    }
+
+    void extract(const QString& archive, const std::string& name, PluginKind kind) {
+        const QString destination =
+            joinPath(in_.postPetFolder, QString::fromUtf8(kindFolder(kind).data(), kindFolder(kind).size()));
+        const QByteArray command = "-x -j " + quoted(archive) + " " + quoted(destination + QLatin1Char('/')) + " " +
+                                   QByteArray::fromStdString(name);
+        QByteArray output;
+        if (library_.unZip(command, output) != 0) {
+            ui_.showError(kExtractFailed);
+            return;
+        }
+        if (kind == PluginKind::Snack && in_.copySnacks)
+            copySnack(QString::fromStdString(std::string(lastPathComponent(name))));
+        ui_.showInfo(kExtracted);
+    }
+
+    // The copy takes the file the extraction wrote: the entry's last name
+    // component, so no listed name leads it out of its folders.
+    void copySnack(const QString& fileName) {
+        const QString snackFolder = joinPath(in_.postPetFolder, QStringLiteral("おやつ"));
+        if (!isFolder(in_.storeFolder) ||
+            !copyFileReplacing(joinPath(snackFolder, fileName), joinPath(in_.storeFolder, fileName)))
+            ui_.showError(kCopyFailed);
+    }
+
+    const RunInputs& in_;
+    RunUi& ui_;
+    const ArchiverLibrary& library_;
+    std::unique_ptr<KindQuestion> question_;
+};
+
+} // namespace
+
+void runExtraction(const RunInputs& inputs, RunUi& ui, const ArchiverLoader& loadArchiver) {
+    const std::unique_ptr<ArchiverLibrary> library = loadArchiver();
+    if (!library) {
+        ui.showError(kCannotLoad);
+        return;
+    }
+    if (library->isRunning()) {
+        ui.showError(kBusy);
+        return;
+    }
+    if (!isFolder(inputs.postPetFolder)) {
+        ui.showError(kNoPostPetFolder);
+        return;
+    }
+    Run(inputs, ui, *library).handleArchives();
+}
+
+} // namespace ostrilo

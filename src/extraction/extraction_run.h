@@ -1,0 +1,50 @@
+#pragma once
+
+#include "extraction/plugin_kind.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace ostrilo {
+
+class ArchiverLibrary;
+
+// The confirmation dialog as the run sees it: one instance per run.
+class KindQuestion {
+public:
+    virtual ~KindQuestion() = default;
+    // Asks about one entry with the guess checked. Gives 1 to extract, with
+    // `chosen` set to the kind the user confirmed, or anything else to skip.
+    virtual int ask(const QString& line1, const QString& line2, PluginKind guess, PluginKind& chosen) = 0;
+};
+
+// Everything the run needs from the windows and boxes.
+class RunUi {
+public:
+    virtual ~RunUi() = default;
+    virtual void showError(const QString& text) = 0;
+    virtual void showInfo(const QString& text) = 0;
+    virtual std::unique_ptr<KindQuestion> createQuestion() = 0;
+};
+
+// What the run reads from the main window.
+struct RunInputs {
+    QStringList selectedArchives; // in list order
+    QString downloadFolder;       // the download folder field's text
+    QString listedFolder;         // the folder the file list shows
+    QString postPetFolder;
+    QString storeFolder;
+    bool copySnacks = false;
+};
+
+using ArchiverLoader = std::function<std::unique_ptr<ArchiverLibrary>()>;
+
+// One extraction run over the selected archives: check, list, guess, ask,
+// extract, copy snacks, report. A size word that is no number ends the run
+// with EConvertError; everything the run holds is released on every way out.
+void runExtraction(const RunInputs& inputs, RunUi& ui, const ArchiverLoader& loadArchiver);
+
+} // namespace ostrilo

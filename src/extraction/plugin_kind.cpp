@@ -1,0 +1,81 @@
+#include "extraction/plugin_kind.h"
+
+#include "base/number.h"
+
+namespace ostrilo {
+namespace {
+
+constexpr std::int32_t kRoomSize = 10000;
+
+bool isCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+std::string_view extensionOf(std::string_view component) {
+    if (component == "." || component == "..")
+        return {};
+    const std::size_t dot = component.rfind('.');
+    return dot == std::string_view::npos ? std::string_view() : component.substr(dot);
+}
+
+bool startsWithTzl(std::string_view name) {
+    if (name.size() < 3)
+        return false;
+    for (std::size_t i = 0; i < 3; ++i) {
+        char c = name[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != "tzl"[i])
+            return false;
+    }
+    return true;
+}
+
+std::string_view guessLabel(PluginKind kind) {
+    switch (kind) {
+    case PluginKind::Snack:
+        return "おやつ";
+    case PluginKind::Room:
+        return "部屋";
+    case PluginKind::Treasure:
+        return "宝物";
+    case PluginKind::Guest:
+        break;
+    }
+    return "エキストラゲスト";
+}
+
+KindGuess question(std::string_view name, PluginKind kind) {
+    std::string line1 = "対象：";
+    line1 += name;
+    line1 += "は";
+    std::string line2 = "\"";
+    line2 += guessLabel(kind);
+    line2 += "\"と思われます";
+    return {kind, std::move(line1), std::move(line2)};
+}
+
+} // namespace
+
+std::string_view lastPathComponent(std::string_view name, NameEncoding encoding) {
+    std::size_t start = name.size() >= 2 && name[1] == ':' ? 2 : 0;
+    for (std::size_t i = start; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (encoding == NameEncoding::Cp932 && isCp932LeadByte(c) && i + 1 < name.size())
+            ++i;
+        else if (c == '/' || c == '\\')
+            start = i + 1;
+    }
+    return name.substr(start);
+}
+
+std::optional<KindGuess> GuessKind(std::string_view name, std::string_view sizeWord, NameEncoding encoding) {
+    const std::string_view extension = extensionOf(lastPathComponent(name, encoding));
+    if (extension == ".pxr")
+        return question(name, PluginKind::Guest);
+    if (extension != ".pac")
+        return std::nullopt;
+    if (startsWithTzl(name))
+        return question(name, PluginKind::Treasure);
+    return question(name, strToInt(sizeWord) >= kRoomSize ? PluginKind::Room : PluginKind::Snack);
+}
+
+} // namespace ostrilo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "extraction/extraction_run.h"
+
+#include <QDialog>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace ostrilo {
+
+// Asks whether an entry's guessed kind is right before it is extracted, and
+// shows where the checked kind goes.
+class TExtQueryDlg : public QDialog, public KindQuestion {
+    Q_OBJECT
+public:
+    explicit TExtQueryDlg(QWidget* parent = nullptr);
+
+    QLabel* Line1;
+    QLabel* Line2;
+    QLabel* Line3;
+    QLabel* Line4;
+    QLabel* Line5;
+    QGroupBox* RGroup;
+    QPushButton* Extract;
+    QPushButton* Cancel;
+
+    // The checked item of RGroup, -1 while none is.
+    int itemIndex() const;
+    void setItemIndex(int index);
+    QRadioButton* item(int index) const;
+
+    void FormActivate();
+
+    int ask(const QString& line1, const QString& line2, PluginKind guess, PluginKind& chosen) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildRadioGroup();
+
+    QButtonGroup* items_;
+    bool shownBefore_ = false;
+};
+
+} // namespace ostrilo
