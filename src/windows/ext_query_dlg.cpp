@@ -33,7 +33,8 @@ QLabel* line(QWidget* parent, const char* name, int top, const QString& text = {
 } // namespace
 
 TExtQueryDlg::TExtQueryDlg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("ExtQueryDlg"));
     setWindowTitle(QStringLiteral("確認"));
     setWindowIcon(programIcon());
@@ -79,8 +80,8 @@ void TExtQueryDlg::buildRadioGroup() {
         auto* radio = new QRadioButton(captions[i], RGroup);
         radio->setObjectName(QStringLiteral("RGroupItem%1").arg(i));
         const int column = i / 2, row = i % 2;
-        radio->setGeometry(8 + column * columnWidth, kGroupCaptionHeight + row * rowHeight + (rowHeight - 16) / 2,
-                           columnWidth, 16);
+        radio->setGeometry(8 + column * columnWidth,
+                           kGroupCaptionHeight + row * rowHeight + (rowHeight - 16) / 2, columnWidth, 16);
         items_->addButton(radio, i);
     }
     connect(items_, &QButtonGroup::idToggled, this, guarded([this] {
@@ -89,14 +90,18 @@ void TExtQueryDlg::buildRadioGroup() {
             }));
 }
 
-int TExtQueryDlg::itemIndex() const { return items_->checkedId(); }
+int TExtQueryDlg::itemIndex() const {
+    return items_->checkedId();
+}
 
 void TExtQueryDlg::setItemIndex(int index) {
     if (QAbstractButton* button = items_->button(index))
         button->setChecked(true);
 }
 
-QRadioButton* TExtQueryDlg::item(int index) const { return static_cast<QRadioButton*>(items_->button(index)); }
+QRadioButton* TExtQueryDlg::item(int index) const {
+    return static_cast<QRadioButton*>(items_->button(index));
+}
 
 void TExtQueryDlg::FormActivate() {
     Line5->setText(QStringLiteral("解凍先："));
@@ -119,13 +124,20 @@ int TExtQueryDlg::ask(const QString& line1, const QString& line2, PluginKind gue
 void TExtQueryDlg::showEvent(QShowEvent* event) {
     if (!shownBefore_) {
         shownBefore_ = true;
-        const QRect screen = (parentWidget() ? parentWidget()->screen() : this->screen())->availableGeometry();
+        const QRect screen =
+            (parentWidget() ? parentWidget()->screen() : this->screen())->availableGeometry();
         move(screen.center() - rect().center());
-        if (QRadioButton* checked = item(itemIndex()))
-            checked->setFocus();
+        lastFocus_ = item(itemIndex());
     }
+    if (lastFocus_)
+        lastFocus_->setFocus();
     QDialog::showEvent(event);
     runGuarded([this] { FormActivate(); });
+}
+
+void TExtQueryDlg::hideEvent(QHideEvent* event) {
+    lastFocus_ = focusWidget();
+    QDialog::hideEvent(event);
 }
 
 void TExtQueryDlg::changeEvent(QEvent* event) {

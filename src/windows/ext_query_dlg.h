@@ -3,6 +3,7 @@
 #include "extraction/extraction_run.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QButtonGroup;
 class QGroupBox;
@@ -39,6 +40,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -48,6 +50,8 @@ private:
 
     QButtonGroup* items_;
     bool shownBefore_ = false;
+    // The control that had the focus when the dialog last closed gets it again.
+    QPointer<QWidget> lastFocus_;
 };
 
 } // namespace ostrilo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/qt_printers.h"
 #include "windows/message_boxes.h"
 
 #include <QList>

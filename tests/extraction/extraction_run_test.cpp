@@ -1,0 +1,369 @@
+#include "archiver/zip_fixtures.h"
+#include "extraction/archiver_library.h"
+#include "support/box_recorder.h"
+#include "support/modal.h"
+#include "windows/ext_query_dlg.h"
+#include "windows/file_list_box.h"
+#include "windows/main_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace ostrilo {
+namespace {
+
+using test::FixtureEntry;
+
+const QString kExtracted = QStringLiteral("解凍しました");
+const QString kUnsupported = QStringLiteral("サポートしないファイルです");
+const QString kUnusable = QStringLiteral("使用できない文字を含むファイル名です");
+const QString kSnacks = QStringLiteral("おやつ");
+const QString kPlugins = QStringLiteral("プラグインフォルダ");
+
+// How the test answers one showing of the confirmation dialog.
+struct Reply {
+    enum How { Extract, Cancel, CloseBox };
+    How how = Extract;
+    int changeTo = -1; // the radio item to click first, if any
+};
+
+class ExtractionRunTest : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* folder : {"downloads", "PostPet", "store"})
+            QDir(root.path()).mkdir(folder);
+        QDir::setCurrent(root.path());
+        form = std::make_unique<TMainForm>();
+        form->show();
+        form->PPFolder->setEditText(postPet());
+        form->StoreFolder->setText(store());
+    }
+    void TearDown() override {
+        form->close();
+        for (const char* name : {"STANDIN_BUSY", "STANDIN_LISTING", "STANDIN_EXTRACT_RESULT", "STANDIN_LOG"})
+            qunsetenv(name);
+    }
+
+    QString downloads() const { return root.path() + "/downloads"; }
+    QString postPet() const { return root.path() + "/PostPet"; }
+    QString store() const { return root.path() + "/store"; }
+
+    void archive(const QString& name, const std::vector<FixtureEntry>& entries) {
+        test::writeZip(downloads() + "/" + name, entries);
+    }
+    void showDownloads() { form->DLFolder->setText(downloads()); }
+    void select(const QStringList& names) {
+        const QStringList items = form->FileList->items();
+        for (const QString& name : names) {
+            ASSERT_TRUE(items.contains(name)) << name.toStdString();
+            form->FileList->setItemSelected(static_cast<int>(items.indexOf(name)), true);
+        }
+    }
+    void useStandIn(const char* library = "libstandin_unzip32.so") {
+        const QString path = QCoreApplication::applicationDirPath() + "/standins/" + library;
+        form->loadArchiver = [path] { return ArchiverLibrary::load({path}); };
+        // A stand-in writes no files, so there would be no snack to copy.
+        form->CopyFlag->setChecked(false);
+        qputenv("STANDIN_LOG", QFile::encodeName(root.path() + "/calls.log"));
+    }
+    QStringList standInCalls() const {
+        return QString::fromUtf8(test::readBytes(root.path() + "/calls.log")).split('\n', Qt::SkipEmptyParts);
+    }
+
+    // Presses Extract with the replies queued; records what each showing asked.
+    void run(std::vector<Reply> replies) {
+        queue = std::move(replies);
+        answerNext();
+        form->Extract->click();
+        EXPECT_TRUE(queue.empty()) << queue.size() << " questions were never asked";
+        if (!queue.empty())
+            QCoreApplication::processEvents(); // let the pending answerer run out
+    }
+    void answerNext() {
+        if (queue.empty())
+            return;
+        test::whenModalShown([this](QWidget* modal) {
+            auto* dlg = qobject_cast<TExtQueryDlg*>(modal);
+            ASSERT_NE(dlg, nullptr);
+            asked.append(dlg->Line1->text() + " " + dlg->Line2->text());
+            const Reply reply = queue.front();
+            queue.erase(queue.begin());
+            if (reply.changeTo >= 0)
+                QTest::mouseClick(dlg->item(reply.changeTo), Qt::LeftButton);
+            answerNext();
+            if (reply.how == Reply::Extract)
+                dlg->Extract->click();
+            else if (reply.how == Reply::Cancel)
+                dlg->Cancel->click();
+            else
+                dlg->close();
+        });
+    }
+
+    QTemporaryDir root;
+    test::BoxRecorder boxes;
+    std::unique_ptr<TMainForm> form;
+    std::vector<Reply> queue;
+    QStringList asked;
+};
+
+TEST_F(ExtractionRunTest, ThreeArchivesWithTheSecondRefused) {
+    archive("a.zip", {{"dog.pac", "dog"}});
+    test::writeBytes(downloads() + "/b.zip", "no zip at all");
+    archive("c.zip", {{"cat.pac", "cat"}});
+    showDownloads();
+    select({"a.zip", "b.zip", "c.zip"});
+    run({{}});
+    EXPECT_EQ(asked, QStringList{QStringLiteral("対象：dog.pacは \"おやつ\"と思われます")});
+    EXPECT_EQ(boxes.texts(), QStringList({kExtracted, kUnsupported}));
+    EXPECT_EQ(test::filesBelow(postPet()), QStringList{kSnacks + "/dog.pac"});
+    EXPECT_EQ(boxes.boxes[1].caption, QStringLiteral("エラー"));
+}
+
+TEST_F(ExtractionRunTest, SizeDecidesBetweenSnackAndRoomAndSnacksAreCopied) {
+    archive("a.zip", {{"small.pac", QByteArray(9999, 's')},
+                      {"big.pac", QByteArray(10000, 'b')},
+                      {"readme.txt", "not a plug-in"}});
+    showDownloads();
+    select({"a.zip"});
+    run({{}, {}});
+    EXPECT_EQ(asked, QStringList({QStringLiteral("対象：small.pacは \"おやつ\"と思われます"),
+                                  QStringLiteral("対象：big.pacは \"部屋\"と思われます")}));
+    EXPECT_EQ(boxes.texts(), QStringList({kExtracted, kExtracted}));
+    EXPECT_EQ(test::filesBelow(postPet()), QStringList({kSnacks + "/small.pac", kPlugins + "/big.pac"}));
+    EXPECT_EQ(test::filesBelow(store()), QStringList{"small.pac"});
+}
+
+TEST_F(ExtractionRunTest, ChangedKindDecidesFolderAndCopy) {
+    struct Case {
+        const char* what;
+        QByteArray size;
+        Reply reply;
+        bool copyFlag;
+        QStringList inPostPet;
+        QStringList inStore;
+    };
+    const Case table[] = {
+        {"room made a snack",
+         QByteArray(20000, 'r'),
+         {Reply::Extract, 0},
+         true,
+         {kSnacks + "/x.pac"},
+         {"x.pac"}},
+        {"snack made a room", "tiny", {Reply::Extract, 1}, true, {kPlugins + "/x.pac"}, {}},
+        {"snack made a guest",
+         "tiny",
+         {Reply::Extract, 3},
+         true,
+         {QStringLiteral("エキストラゲスト/x.pac")},
+         {}},
+        {"copy flag off", "tiny", {}, false, {kSnacks + "/x.pac"}, {}},
+        {"cancelled", "tiny", {Reply::Cancel}, true, {}, {}},
+        {"close box", "tiny", {Reply::CloseBox}, true, {}, {}},
+    };
+    archive("x.zip", {{"x.pac", "placeholder"}});
+    showDownloads();
+    for (const Case& c : table) {
+        archive("x.zip", {{"x.pac", c.size}});
+        QDir(postPet()).removeRecursively();
+        QDir().mkpath(postPet());
+        QDir(store()).removeRecursively();
+        QDir().mkpath(store());
+        boxes.boxes.clear();
+        form->CopyFlag->setChecked(c.copyFlag);
+        form->FileList->clearSelection();
+        select({"x.zip"});
+        run({c.reply});
+        EXPECT_EQ(test::filesBelow(postPet()), c.inPostPet) << c.what;
+        EXPECT_EQ(test::filesBelow(store()), c.inStore) << c.what;
+        EXPECT_EQ(boxes.texts(), c.inPostPet.isEmpty() ? QStringList() : QStringList{kExtracted}) << c.what;
+    }
+}
+
+TEST_F(ExtractionRunTest, CopyReplacesTheStoredFileAndTakesTheLastNameComponent) {
+    archive("a.zip", {{"sub/dog.pac", "new dog"}});
+    test::writeBytes(store() + "/dog.pac", "old dog");
+    showDownloads();
+    select({"a.zip"});
+    run({{}});
+    EXPECT_EQ(test::readBytes(store() + "/dog.pac"), "new dog");
+    EXPECT_EQ(test::filesBelow(store()), QStringList{"dog.pac"});
+    EXPECT_EQ(boxes.texts(), QStringList{kExtracted});
+}
+
+TEST_F(ExtractionRunTest, FailedCopyIsReportedAndTheExtractionStillAnnounced) {
+    archive("a.zip", {{"dog.pac", "dog"}});
+    form->StoreFolder->setText(root.path() + "/no-such-store");
+    showDownloads();
+    select({"a.zip"});
+    run({{}});
+    EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("おやつの複製に失敗しました"), kExtracted}));
+    EXPECT_FALSE(QFile::exists(root.path() + "/no-such-store"));
+}
+
+TEST_F(ExtractionRunTest, LongArchiveHasEveryPluginAskedAbout) {
+    std::vector<FixtureEntry> entries;
+    for (int i = 0; i < 3000; ++i)
+        entries.push_back(
+            {QByteArray("entry-") + QByteArray::number(i) + (i % 100 == 99 ? ".pac" : ".txt"), "x"});
+    archive("many.zip", entries);
+    showDownloads();
+    select({"many.zip"});
+    run(std::vector<Reply>(30, Reply{Reply::Cancel}));
+    ASSERT_EQ(asked.size(), 30);
+    EXPECT_TRUE(asked.last().contains("entry-2999.pac"));
+    EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+TEST_F(ExtractionRunTest, SizeThatIsNoNumberEndsTheRunAfterEarlierEntries) {
+    useStandIn();
+    qputenv("STANDIN_LISTING", "h\nh\na.pac 5\nb.pac abc\nc.pac 5\nf\nf\n");
+    qputenv("STANDIN_EXTRACT_RESULT", "0");
+    test::writeBytes(downloads() + "/a.zip", "");
+    showDownloads();
+    select({"a.zip"});
+    run({{}});
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(boxes.texts(), QStringList({kExtracted, QStringLiteral("'abc' は数値ではありません.")}));
+    EXPECT_EQ(boxes.boxes.last().caption, QStringLiteral("Ostrilo"));
+    // The window goes on working after the failure.
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(ExtractionRunTest, GuestsAndTreasuresNeverHaveTheirSizeRead) {
+    useStandIn();
+    qputenv("STANDIN_LISTING", "h\nh\na.pxr abc\nTZLcat.pac abc\nf\nf\n");
+    qputenv("STANDIN_EXTRACT_RESULT", "0");
+    test::writeBytes(downloads() + "/a.zip", "");
+    showDownloads();
+    select({"a.zip"});
+    run({{}, {}});
+    EXPECT_EQ(asked, QStringList({QStringLiteral("対象：a.pxrは \"エキストラゲスト\"と思われます"),
+                                  QStringLiteral("対象：TZLcat.pacは \"宝物\"と思われます")}));
+    EXPECT_EQ(boxes.texts(), QStringList({kExtracted, kExtracted}));
+    const QStringList calls = standInCalls();
+    EXPECT_TRUE(calls.contains("unzip -x -j \"" + downloads() + "/a.zip\" \"" + postPet() +
+                               QStringLiteral("/エキストラゲスト/\" a.pxr")));
+    EXPECT_TRUE(calls.contains("unzip -x -j \"" + downloads() + "/a.zip\" \"" + postPet() + "/" + kPlugins +
+                               "/\" TZLcat.pac"));
+}
+
+TEST_F(ExtractionRunTest, FailedExtractionIsNeverReportedAsSuccess) {
+    useStandIn();
+    qputenv("STANDIN_LISTING", "h\nh\na.pac 5\nb.pac 6\nf\nf\n");
+    qputenv("STANDIN_EXTRACT_RESULT", "1");
+    test::writeBytes(downloads() + "/a.zip", "");
+    showDownloads();
+    select({"a.zip"});
+    run({{}, {}});
+    EXPECT_EQ(boxes.texts(), QStringList(2, QStringLiteral("解凍に失敗しました")));
+    EXPECT_TRUE(test::filesBelow(store()).isEmpty());
+}
+
+TEST_F(ExtractionRunTest, LibraryRefusalsEndTheRun) {
+    struct Case {
+        const char* what;
+        const char* library;
+        const char* busy;
+        QString shown;
+    };
+    const Case table[] = {
+        {"cannot load", "libmissing.so", "0", QStringLiteral("UNZIP32.DLLがロードできません")},
+        {"lacks an entry point", "libstandin_lacking_unzip32.so", "0",
+         QStringLiteral("UNZIP32.DLLがロードできません")},
+        {"busy", "libstandin_unzip32.so", "1", QStringLiteral("UNZIP32.DLLが使用中です")},
+    };
+    test::writeBytes(downloads() + "/a.zip", "");
+    showDownloads();
+    select({"a.zip"});
+    for (const Case& c : table) {
+        QFile::remove(root.path() + "/calls.log");
+        boxes.boxes.clear();
+        useStandIn(c.library);
+        qputenv("STANDIN_BUSY", c.busy);
+        run({});
+        EXPECT_EQ(boxes.texts(), QStringList{c.shown}) << c.what;
+        EXPECT_TRUE(standInCalls().filter("check").isEmpty()) << c.what;
+    }
+}
+
+TEST_F(ExtractionRunTest, NothingSelectedStillAsksWhetherTheLibraryIsBusy) {
+    useStandIn();
+    test::writeBytes(downloads() + "/a.zip", "");
+    showDownloads();
+    run({});
+    EXPECT_EQ(standInCalls(), QStringList{"running "});
+    EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+TEST_F(ExtractionRunTest, NoExtractionWithoutAnExistingPostPetFolder) {
+    useStandIn();
+    test::writeBytes(downloads() + "/a.zip", "");
+    showDownloads();
+    select({"a.zip"});
+    for (const QString& text : {QString(), root.path() + "/nowhere"}) {
+        boxes.boxes.clear();
+        form->PPFolder->setEditText(text);
+        run({});
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("ＰｏｓｔＰｅｔフォルダが見つかりません")});
+    }
+    EXPECT_TRUE(standInCalls().filter("check").isEmpty());
+}
+
+TEST_F(ExtractionRunTest, TextsThatWouldChangeACommandAreRefused) {
+    useStandIn();
+    qputenv("STANDIN_LISTING", "h\nh\nsay\"hi.pac 5\nok.pac 5\nf\nf\n");
+    qputenv("STANDIN_EXTRACT_RESULT", "0");
+    test::writeBytes(downloads() + "/a.zip", "");
+    test::writeBytes(downloads() + "/b\"c.zip", "");
+    showDownloads();
+
+    select({"a.zip"});
+    run({{}});
+    EXPECT_EQ(boxes.texts(), QStringList({kUnusable, kExtracted}));
+    EXPECT_EQ(asked.size(), 1);
+
+    boxes.boxes.clear();
+    form->FileList->clearSelection();
+    select({"b\"c.zip", "a.zip"});
+    run({{Reply::Cancel}});
+    EXPECT_EQ(boxes.texts(), QStringList({kUnusable, kUnusable}));
+    EXPECT_TRUE(standInCalls().filter("b\"c").isEmpty());
+}
+
+TEST_F(ExtractionRunTest, ArchivesComeFromTheFolderTheListShows) {
+    archive("a.zip", {{"dog.pac", "dog"}});
+    showDownloads();
+    select({"a.zip"});
+    form->DLFolder->setText(downloads() + "/typo"); // the list stays where it was
+    boxes.boxes.clear();
+    run({{}});
+    EXPECT_EQ(boxes.texts(), QStringList{kExtracted});
+    EXPECT_EQ(test::filesBelow(postPet()), QStringList{kSnacks + "/dog.pac"});
+}
+
+TEST_F(ExtractionRunTest, DoubleClickExtractsOnlyTheClickedArchive) {
+    archive("a.zip", {{"dog.pac", "dog"}});
+    archive("b.zip", {{"cat.pac", "cat"}});
+    showDownloads();
+    select({"a.zip", "b.zip"});
+    queue = {{}};
+    answerNext();
+    const QRect second = form->FileList->visualRect(form->FileList->model()->index(1, 0));
+    QTest::mouseClick(form->FileList->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+    QTest::mouseDClick(form->FileList->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+    EXPECT_EQ(asked, QStringList{QStringLiteral("対象：cat.pacは \"おやつ\"と思われます")});
+    EXPECT_EQ(test::filesBelow(postPet()), QStringList{kSnacks + "/cat.pac"});
+}
+
+} // namespace
+} // namespace ostrilo
