@@ -63,6 +63,8 @@ TMainForm::TMainForm(QWidget* parent)
     connectHandlers();
     resize(kClientWidth, kClientHeight + kMenuBarHeight);
     PPFSet->setFocus();
+    ApplyStoredFont();
+    LoadSettings();
 }
 
 TMainForm::~TMainForm() = default;
@@ -126,15 +128,18 @@ void TMainForm::buildMenu() {
 }
 
 void TMainForm::connectHandlers() {
+    connect(PPFSet, &QPushButton::clicked, this, guarded([this] { PPFSetClick(); }));
+    connect(DLFSet, &QPushButton::clicked, this, guarded([this] { DLFSetClick(); }));
+    connect(SFSet, &QPushButton::clicked, this, guarded([this] { SFSetClick(); }));
+    connect(PPFolder, &QComboBox::editTextChanged, this, guarded([this] { PPFolderChange(); }));
     connect(DLFolder, &QLineEdit::textChanged, this, guarded([this] { DLFolderChange(); }));
+    connect(StoreFolder, &QLineEdit::textChanged, this, guarded([this] { StoreFolderChange(); }));
+    connect(FontSet, &QAction::triggered, this, guarded([this] { FontSetClick(); }));
+    connect(ShowAbout, &QAction::triggered, this, guarded([this] { ShowAboutClick(); }));
     connect(Extract, &QPushButton::clicked, this, guarded([this] { ExtractClick(); }));
     connect(FileList, &FileListBox::fileDoubleClicked, this, guarded([this] { ExtractClick(); }));
     connect(CopyFlag, &QCheckBox::toggled, this, guarded([this] { CopyFlagClick(); }));
     connect(Exit, &QAction::triggered, this, guarded([this] { ExitClick(); }));
-}
-
-void TMainForm::DLFolderChange() {
-    FileList->pointAt(DLFolder->text());
 }
 
 void TMainForm::ExtractClick() {

@@ -42,15 +42,39 @@ public:
     QPushButton* SFSet;
     QAction* FontSet;
 
+    // The PostPet folder list file's path, settled once by LoadSettings.
+    QString FolderListPath;
+
+    void PPFSetClick();
+    void DLFSetClick();
+    void PPFolderChange();
     void DLFolderChange();
     void ExtractClick();
+    void ShowAboutClick();
     void ExitClick();
+    void SFSetClick();
+    void StoreFolderChange();
     void CopyFlagClick();
+    void FontSetClick();
+
+    void ApplyStoredFont();
+    void LoadSettings();
+    void LoadFolderList();
+    void SaveFolderList();
+    void AddFolderToList(const QString& folder);
 
     // How an extraction run obtains the archiver library.
     ArchiverLoader loadArchiver;
 
 private:
+    // The face the font dialog opens on: the one confirmed last in this run.
+    QString dialogFace_;
+
+public:
+private:
+    // The folder picker's result, or an empty text when it was cancelled.
+    QString pickFolder();
+    void setFolderItems(const QStringList& folders);
     void buildControls();
     void buildMenu();
     void connectHandlers();

@@ -2,6 +2,7 @@
 #include "extraction/archiver_library.h"
 #include "support/box_recorder.h"
 #include "support/modal.h"
+#include "support/scoped_settings.h"
 #include "windows/ext_query_dlg.h"
 #include "windows/file_list_box.h"
 #include "windows/main_form.h"
@@ -109,6 +110,7 @@ protected:
         });
     }
 
+    test::ScopedSettings settings;
     QTemporaryDir root;
     test::BoxRecorder boxes;
     std::unique_ptr<TMainForm> form;

@@ -1,4 +1,7 @@
 #include "support/box_recorder.h"
+#include "support/modal.h"
+#include "support/scoped_settings.h"
+#include "windows/about_box.h"
 #include "windows/file_list_box.h"
 #include "windows/main_form.h"
 
@@ -38,6 +41,7 @@ protected:
     }
     void TearDown() override { form->close(); }
 
+    test::ScopedSettings settings;
     QTemporaryDir downloads;
     test::BoxRecorder boxes;
     std::unique_ptr<TMainForm> form;
@@ -116,6 +120,12 @@ TEST_F(MainFormTest, MenuTakesItsShortcutsBeforeAnEditField) {
     };
     for (const auto& [field, action, key] : table) {
         QSignalSpy triggered(action, &QAction::triggered);
+        test::whenModalShown([](QWidget* modal) {
+            if (auto* about = qobject_cast<TAboutBox*>(modal))
+                about->Button1->click();
+            else
+                qobject_cast<QDialog*>(modal)->reject();
+        });
         field->setFocus();
         QTest::keyClick(field, key, Qt::ControlModifier);
         EXPECT_EQ(triggered.size(), 1) << field->objectName().toStdString();

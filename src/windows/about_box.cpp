@@ -1,0 +1,71 @@
+#include "windows/about_box.h"
+
+#include "windows/event_guard.h"
+#include "windows/program_font.h"
+#include "windows/program_icon.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace ostrilo {
+namespace {
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
+              int height) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(left, top, width, height);
+    return l;
+}
+
+} // namespace
+
+TAboutBox::TAboutBox(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    setWindowIcon(programIcon());
+    setFont(programFont());
+    setFixedSize(273, 141);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Bevel1->setGeometry(8, 8, 257, 97);
+    ProgramIcon = label(this, "ProgramIcon", {}, 24, 16, 41, 41);
+    ProgramIcon->setPixmap(programPixmap());
+    ProgramIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ApName = label(this, "ApName", QStringLiteral("Ostrilo"), 72, 24, 123, 16);
+    setHeadingFont(ApName);
+    Version = label(this, "Version", QStringLiteral("Version."), 96, 48, 41, 12);
+    VersinNo = label(this, "VersinNo", QStringLiteral("1.12"), 144, 48, 20, 12);
+    Notice = label(this, "Notice", QStringLiteral("フリーソフトウェア"), 72, 64, 127, 12);
+    for (QLabel* text : {Version, VersinNo, Notice})
+        text->adjustSize();
+
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(99, 113, 75, 25);
+    setHeadingFont(Button1, true);
+    Button1->setDefault(true);
+    Button1->setFocus();
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { done(1); }));
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TAboutBox::closeEvent(QCloseEvent* event) {
+    // There is no close box: only the button ends the box.
+    event->ignore();
+}
+
+} // namespace ostrilo

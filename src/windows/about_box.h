@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace ostrilo {
+
+// The program's icon, name and version; Enter closes it, Esc does not.
+class TAboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+
+    QPushButton* Button1;
+    QFrame* Bevel1;
+    QLabel* ProgramIcon;
+    QLabel* ApName;
+    QLabel* Version;
+    QLabel* VersinNo;
+    QLabel* Notice;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+};
+
+} // namespace ostrilo

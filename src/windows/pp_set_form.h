@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+namespace ostrilo {
+
+// The folder picker: walks to a folder on a mounted file system, each move
+// making that folder the process's current directory, and gives the folder
+// confirmed with OK.
+class TPPSetForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPPSetForm(QWidget* parent = nullptr);
+
+    QFrame* Bevel1;
+    QLabel* LblPath;
+    QPushButton* OKBtn;
+    QPushButton* CancelBtn;
+    QComboBox* DriveComboBox1;
+    QListWidget* DirectoryListBox1;
+
+    // The full current folder: the root with its separator, any other
+    // folder without one.
+    QString folder() const { return folder_; }
+    // Moves to a folder; raises EInOutError when it cannot be entered and
+    // stays where it was.
+    void moveTo(const QString& folder);
+
+    void DirectoryListBox1Change();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void fillDrives();
+    void fillFolders();
+    void enterLine(QListWidgetItem* item);
+
+    QString folder_;
+};
+
+// The path as it fits the width: the folders between the root and the last
+// one give way to "..." from the left, then the root too; the last folder
+// always stays whole.
+QString shortenedPath(const QString& path, const QFontMetrics& metrics, int width);
+
+} // namespace ostrilo
