@@ -1,5 +1,7 @@
+#include "base/time_zone.h"
 #include "windows/startup.h"
 
 int main(int argc, char** argv) {
+    ostrilo::settleTimeZone();
     return ostrilo::runApplication(argc, argv);
 }

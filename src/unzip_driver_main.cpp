@@ -1,11 +1,13 @@
 // ostrilo-unzip: runs one command of the archiver library, loaded exactly as
 // the program loads it, and prints what the library answers.
+#include "base/time_zone.h"
 #include "extraction/archiver_library.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    ostrilo::settleTimeZone();
     QCoreApplication app(argc, argv);
     const bool check = argc == 3 && qstrcmp(argv[1], "--check") == 0;
     if (argc != 2 && !check) {

@@ -2,7 +2,9 @@
 
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <zip.h>
 
@@ -27,6 +29,9 @@ struct ListedEntry {
 // The archive's file entries in archive order: no folders, links or other
 // special entries.
 std::vector<ListedEntry> listedEntries(zip_t* archive);
+
+// The first file entry, in archive order, listed under `name`.
+std::optional<ListedEntry> findListedEntry(zip_t* archive, std::string_view name);
 
 // "path" or path: the quotes around a path are not part of it.
 std::string unquoted(const char* path);

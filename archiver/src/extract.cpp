@@ -4,7 +4,6 @@
 #include "entry_names.h"
 #include "unzip32.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -152,10 +151,8 @@ ExtractResult extractEntry(const std::string& archivePath, const std::string& de
     if (!archive)
         return fail(UNZIP32_ERROR_ARCHIVE, "cannot open archive: " + archivePath);
 
-    const std::vector<ListedEntry> entries = listedEntries(archive.get());
-    const auto entry =
-        std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.name == name; });
-    if (entry == entries.end())
+    const std::optional<ListedEntry> entry = findListedEntry(archive.get(), name);
+    if (!entry)
         return fail(UNZIP32_ERROR_NO_ENTRY, "no entry named " + name);
 
     const std::string fileName(fileNameOf(entry->name));

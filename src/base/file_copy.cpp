@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-
 #include <cstdio>
 
 namespace ostrilo {
@@ -31,7 +30,8 @@ bool copyFileReplacing(const QString& source, const QString& target) {
                        QFileDevice::ReadOther);
     // rename() replaces whatever stands at the target, a link included,
     // without following it; QFile::rename would refuse an existing target.
-    if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+    if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData()) !=
+        0)
         return false;
     out.setAutoRemove(false);
     return true;

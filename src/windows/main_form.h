@@ -74,6 +74,7 @@ public:
 private:
     // The folder picker's result, or an empty text when it was cancelled.
     QString pickFolder();
+    QStringList folderItems() const;
     void setFolderItems(const QStringList& folders);
     void buildControls();
     void buildMenu();

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace ostrilo {
 namespace {
@@ -85,20 +86,22 @@ void TMainForm::LoadFolderList() {
     setFolderItems(loadFolderListFile(FolderListPath));
 }
 
-void TMainForm::SaveFolderList() {
+QStringList TMainForm::folderItems() const {
     QStringList folders;
     for (int i = 0; i < PPFolder->count(); ++i)
         folders.append(PPFolder->itemText(i));
-    saveFolderListFile(FolderListPath, folders);
+    return folders;
+}
+
+void TMainForm::SaveFolderList() {
+    saveFolderListFile(FolderListPath, folderItems());
 }
 
 void TMainForm::AddFolderToList(const QString& folder) {
-    for (int i = 0; i < PPFolder->count(); ++i)
-        if (sameFolderName(PPFolder->itemText(i), folder))
-            return;
-    QStringList folders;
-    for (int i = 0; i < PPFolder->count(); ++i)
-        folders.append(PPFolder->itemText(i));
+    QStringList folders = folderItems();
+    if (std::any_of(folders.begin(), folders.end(),
+                    [&](const QString& item) { return sameFolderName(item, folder); }))
+        return;
     setFolderItems(folders << folder);
     SaveFolderList();
 }
