@@ -13,11 +13,12 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+#include <zlib.h>
 
 namespace unzip32 {
 namespace {
 
-constexpr std::size_t kChunk = 1 << 18;
+constexpr std::size_t kChunk = 1 << 20;
 
 ExtractResult fail(int code, std::string message) {
     return {code, std::move(message)};
@@ -117,30 +118,110 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// Copies the entry's data, which libzip checks against its CRC at the end,
-// and insists on exactly the declared size.
+// Counts what is written against the declared size and the CRC.
+class CheckedWriter {
+public:
+    CheckedWriter(int fd, const ListedEntry& entry) : fd_(fd), entry_(entry) {}
+
+    ExtractResult write(const char* data, std::size_t size) {
+        total_ += size;
+        if (total_ > entry_.size)
+            return fail(UNZIP32_ERROR_CORRUPT, "entry is longer than declared");
+        crc_ = crc32_z(crc_, reinterpret_cast<const Bytef*>(data), size);
+        if (!writeAll(fd_, data, size))
+            return fail(UNZIP32_ERROR_DESTINATION, errnoText("cannot write"));
+        return {UNZIP32_OK, {}};
+    }
+
+    ExtractResult finish(zip_uint32_t expectedCrc) const {
+        if (total_ != entry_.size)
+            return fail(UNZIP32_ERROR_CORRUPT, "entry is shorter than declared");
+        if (crc_ != expectedCrc)
+            return fail(UNZIP32_ERROR_CORRUPT, "CRC mismatch");
+        return {UNZIP32_OK, {}};
+    }
+
+private:
+    int fd_;
+    const ListedEntry& entry_;
+    zip_uint64_t total_ = 0;
+    uLong crc_ = crc32_z(0, nullptr, 0);
+};
+
+struct Inflater {
+    z_stream stream{};
+    bool ready = inflateInit2(&stream, -MAX_WBITS) == Z_OK;
+    ~Inflater() {
+        if (ready)
+            inflateEnd(&stream);
+    }
+};
+
+// Stored and deflated entries, the plug-ins' usual methods, are read raw in
+// large pieces and inflated here; libzip's layered reading costs a seek and
+// a small read per piece, which doubles the time for a large entry.
+ExtractResult copyDirect(zip_file_t* file, const zip_stat_t& st, CheckedWriter& out) {
+    std::vector<char> in(kChunk), inflated(kChunk);
+    Inflater inflater;
+    if (!inflater.ready)
+        return fail(UNZIP32_ERROR_CORRUPT, "cannot start inflating");
+    const bool deflated = st.comp_method == ZIP_CM_DEFLATE;
+    int status = Z_OK;
+    for (;;) {
+        const zip_int64_t got = zip_fread(file, in.data(), in.size());
+        if (got < 0)
+            return fail(UNZIP32_ERROR_CORRUPT, std::string("damaged entry: ") + zip_file_strerror(file));
+        if (got == 0)
+            break;
+        if (!deflated) {
+            if (ExtractResult written = out.write(in.data(), static_cast<std::size_t>(got)); written.code)
+                return written;
+            continue;
+        }
+        z_stream& z = inflater.stream;
+        z.next_in = reinterpret_cast<Bytef*>(in.data());
+        z.avail_in = static_cast<uInt>(got);
+        while (z.avail_in > 0 && status != Z_STREAM_END) {
+            z.next_out = reinterpret_cast<Bytef*>(inflated.data());
+            z.avail_out = static_cast<uInt>(inflated.size());
+            status = inflate(&z, Z_NO_FLUSH);
+            if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
+                return fail(UNZIP32_ERROR_CORRUPT, "damaged deflate data");
+            const std::size_t produced = inflated.size() - z.avail_out;
+            if (ExtractResult written = out.write(inflated.data(), produced); written.code)
+                return written;
+        }
+    }
+    if (deflated && status != Z_STREAM_END)
+        return fail(UNZIP32_ERROR_CORRUPT, "deflate data cut short");
+    return out.finish(st.crc);
+}
+
 ExtractResult copyData(zip_t* archive, const ListedEntry& entry, int fd) {
-    std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive, entry.index, 0));
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, entry.index, 0, &st) != 0)
+        return fail(UNZIP32_ERROR_CORRUPT, std::string("cannot read entry: ") + zip_strerror(archive));
+    CheckedWriter out(fd, entry);
+    const bool direct = st.comp_method == ZIP_CM_DEFLATE || st.comp_method == ZIP_CM_STORE;
+    std::unique_ptr<zip_file_t, ZipFileCloser> file(
+        zip_fopen_index(archive, entry.index, direct ? ZIP_FL_COMPRESSED : 0));
     if (!file)
         return fail(UNZIP32_ERROR_CORRUPT, std::string("cannot read entry: ") + zip_strerror(archive));
+    if (direct)
+        return copyDirect(file.get(), st, out);
+    // Other methods (bzip2, xz, ...) go through libzip, which checks the CRC.
     std::vector<char> buffer(kChunk);
-    zip_uint64_t total = 0;
     for (;;) {
         const zip_int64_t got = zip_fread(file.get(), buffer.data(), buffer.size());
         if (got < 0)
             return fail(UNZIP32_ERROR_CORRUPT,
                         std::string("damaged entry: ") + zip_file_strerror(file.get()));
         if (got == 0)
-            break;
-        total += static_cast<zip_uint64_t>(got);
-        if (total > entry.size)
-            return fail(UNZIP32_ERROR_CORRUPT, "entry is longer than declared");
-        if (!writeAll(fd, buffer.data(), static_cast<std::size_t>(got)))
-            return fail(UNZIP32_ERROR_DESTINATION, errnoText("cannot write"));
+            return out.finish(st.crc);
+        if (ExtractResult written = out.write(buffer.data(), static_cast<std::size_t>(got)); written.code)
+            return written;
     }
-    if (total != entry.size)
-        return fail(UNZIP32_ERROR_CORRUPT, "entry is shorter than declared");
-    return {UNZIP32_OK, {}};
 }
 
 } // namespace
