@@ -1,6 +1,7 @@
 #include "windows/about_box.h"
 
 #include "windows/event_guard.h"
+#include "windows/layout.h"
 #include "windows/program_font.h"
 #include "windows/program_icon.h"
 
@@ -31,10 +32,8 @@ TAboutBox::TAboutBox(QWidget* parent)
     setFont(programFont());
     setFixedSize(273, 141);
 
-    Bevel1 = new QFrame(this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1 = place(new QFrame(this), "Bevel1", 8, 8, 257, 97);
     Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Bevel1->setGeometry(8, 8, 257, 97);
     ProgramIcon = label(this, "ProgramIcon", {}, 24, 16, 41, 41);
     ProgramIcon->setPixmap(programPixmap());
     ProgramIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -46,9 +45,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     for (QLabel* text : {Version, VersinNo, Notice})
         text->adjustSize();
 
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(99, 113, 75, 25);
+    Button1 = place(new QPushButton(QStringLiteral("OK"), this), "Button1", 99, 113, 75, 25);
     setHeadingFont(Button1, true);
     Button1->setDefault(true);
     Button1->setFocus();

@@ -1,6 +1,7 @@
 #include "windows/ext_query_dlg.h"
 
 #include "windows/event_guard.h"
+#include "windows/layout.h"
 #include "windows/program_font.h"
 #include "windows/program_icon.h"
 
@@ -21,9 +22,7 @@ constexpr int kClientHeight = 268;
 constexpr int kGroupCaptionHeight = 16;
 
 QLabel* line(QWidget* parent, const char* name, int top, const QString& text = {}) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(16, top, 201, 16);
+    auto* label = place(new QLabel(text, parent), name, 16, top, 201, 16);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
@@ -48,12 +47,8 @@ TExtQueryDlg::TExtQueryDlg(QWidget* parent)
     Line5 = line(this, "Line5", 80);
     buildRadioGroup();
 
-    Extract = new QPushButton(QStringLiteral("解凍"), this);
-    Extract->setObjectName(QStringLiteral("Extract"));
-    Extract->setGeometry(24, 224, 75, 25);
-    Cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    Cancel->setObjectName(QStringLiteral("Cancel"));
-    Cancel->setGeometry(136, 224, 75, 25);
+    Extract = place(new QPushButton(QStringLiteral("解凍"), this), "Extract", 24, 224, 75, 25);
+    Cancel = place(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this), "Cancel", 136, 224, 75, 25);
     for (QPushButton* button : {Extract, Cancel}) {
         setHeadingFont(button);
         // Neither is ever the default: Enter is handled below.
@@ -66,9 +61,7 @@ TExtQueryDlg::TExtQueryDlg(QWidget* parent)
 }
 
 void TExtQueryDlg::buildRadioGroup() {
-    RGroup = new QGroupBox(QStringLiteral("種別"), this);
-    RGroup->setObjectName(QStringLiteral("RGroup"));
-    RGroup->setGeometry(24, 104, 185, 105);
+    RGroup = place(new QGroupBox(QStringLiteral("種別"), this), "RGroup", 24, 104, 185, 105);
     items_ = new QButtonGroup(this);
     const QString captions[] = {QStringLiteral("おやつ"), QStringLiteral("部屋"), QStringLiteral("宝物"),
                                 QStringLiteral("ゲスト")};

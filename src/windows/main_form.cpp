@@ -4,6 +4,7 @@
 #include "windows/event_guard.h"
 #include "windows/ext_query_dlg.h"
 #include "windows/file_list_box.h"
+#include "windows/layout.h"
 #include "windows/menu_keys_first.h"
 #include "windows/message_boxes.h"
 #include "windows/program_font.h"
@@ -24,13 +25,6 @@ namespace {
 constexpr int kClientWidth = 331;
 constexpr int kClientHeight = 398;
 constexpr int kMenuBarHeight = 19;
-
-template <typename Control>
-Control* place(Control* control, const char* name, int left, int top, int width, int height) {
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(left, top, width, height);
-    return control;
-}
 
 QLabel* heading(QWidget* parent, const char* name, const QString& text, int left, int top, int width) {
     auto* label = place(new QLabel(text, parent), name, left, top, width, 16);
@@ -55,7 +49,7 @@ private:
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent), loadArchiver([] { return ArchiverLibrary::load(); }) {
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("Ostrilo"));
+    setWindowTitle(kAppTitle);
     setWindowIcon(programIcon());
     setFont(programFont());
     buildControls();

@@ -2,6 +2,7 @@
 
 #include "base/paths.h"
 #include "windows/event_guard.h"
+#include "windows/layout.h"
 #include "windows/program_font.h"
 #include "windows/program_icon.h"
 
@@ -20,13 +21,6 @@ namespace {
 
 constexpr int kIndent = 2;
 const QString kRoot = QStringLiteral("/");
-
-template <typename Control>
-Control* place(Control* control, const char* name, int left, int top, int width, int height) {
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(left, top, width, height);
-    return control;
-}
 
 // The folders from the root down to `folder`, each as a full path.
 QStringList pathFromRoot(const QString& folder) {
