@@ -26,10 +26,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int left, 
 
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
-    setWindowIcon(programIcon());
-    setFont(programFont());
+    dressWindow(this, "AboutBox", QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
     setFixedSize(273, 141);
 
     Bevel1 = place(new QFrame(this), "Bevel1", 8, 8, 257, 97);

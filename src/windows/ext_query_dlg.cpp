@@ -3,7 +3,6 @@
 #include "windows/event_guard.h"
 #include "windows/layout.h"
 #include "windows/program_font.h"
-#include "windows/program_icon.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -34,10 +33,7 @@ QLabel* line(QWidget* parent, const char* name, int top, const QString& text = {
 TExtQueryDlg::TExtQueryDlg(QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-    setObjectName(QStringLiteral("ExtQueryDlg"));
-    setWindowTitle(QStringLiteral("確認"));
-    setWindowIcon(programIcon());
-    setFont(programFont());
+    dressWindow(this, "ExtQueryDlg", QStringLiteral("確認"));
     setFixedSize(kClientWidth, kClientHeight);
 
     Line1 = line(this, "Line1", 16);

@@ -1,7 +1,6 @@
 #include "windows/face_dialog.h"
 
-#include "windows/program_font.h"
-#include "windows/program_icon.h"
+#include "windows/layout.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -13,10 +12,7 @@
 namespace ostrilo {
 
 FaceDialog::FaceDialog(const QString& face, QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("FontDialog"));
-    setWindowTitle(QStringLiteral("ﾌｫﾝﾄ"));
-    setWindowIcon(programIcon());
-    setFont(programFont());
+    dressWindow(this, "FontDialog", QStringLiteral("ﾌｫﾝﾄ"));
 
     faces_ = new QListWidget(this);
     faces_->setObjectName(QStringLiteral("Faces"));

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QLatin1String>
+#include <QString>
+
+class QWidget;
 
 namespace ostrilo {
 
@@ -11,5 +14,9 @@ Control* place(Control* control, const char* name, int left, int top, int width,
     control->setGeometry(left, top, width, height);
     return control;
 }
+
+// What every window of the program shares: its name, caption, the
+// program's icon and the layout's 12-pixel face.
+void dressWindow(QWidget* window, const char* name, const QString& caption);
 
 } // namespace ostrilo

@@ -8,7 +8,6 @@
 #include "windows/menu_keys_first.h"
 #include "windows/message_boxes.h"
 #include "windows/program_font.h"
-#include "windows/program_icon.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -48,10 +47,7 @@ private:
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent), loadArchiver([] { return ArchiverLibrary::load(); }) {
-    setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(kAppTitle);
-    setWindowIcon(programIcon());
-    setFont(programFont());
+    dressWindow(this, "MainForm", kAppTitle);
     buildControls();
     buildMenu();
     connectHandlers();

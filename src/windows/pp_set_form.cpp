@@ -3,8 +3,6 @@
 #include "base/paths.h"
 #include "windows/event_guard.h"
 #include "windows/layout.h"
-#include "windows/program_font.h"
-#include "windows/program_icon.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -53,10 +51,7 @@ QString shortenedPath(const QString& path, const QFontMetrics& metrics, int widt
 }
 
 TPPSetForm::TPPSetForm(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("PPSetForm"));
-    setWindowTitle(QStringLiteral("フォルダの設定"));
-    setWindowIcon(programIcon());
-    setFont(programFont());
+    dressWindow(this, "PPSetForm", QStringLiteral("フォルダの設定"));
     resize(314, 318);
 
     Bevel1 = place(new QFrame(this), "Bevel1", 8, 8, 297, 257);
