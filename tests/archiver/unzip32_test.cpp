@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <zip.h>
+#include <zlib.h>
 
 namespace ostrilo {
 namespace {
@@ -112,6 +114,26 @@ TEST_F(Unzip32Test, Zip64ArchiveIsListedAndExtracted) {
     EXPECT_TRUE(unzip("-l " + quoted(path("64.zip"))).text.contains("\nbig.pac 12345 "));
     EXPECT_EQ(extract(path("64.zip"), "big.pac", path("out")).code, UNZIP32_OK);
     EXPECT_EQ(QFileInfo(path("out/big.pac")).size(), 12345);
+}
+
+TEST_F(Unzip32Test, OtherCompressionMethodsAreCheckedToo) {
+    const QByteArray body = QByteArray("BZIP-") + QByteArray(5000, 'z');
+    const QString archive = zipOf({{"bz.pac", body, true, std::nullopt, false, std::nullopt, ZIP_CM_BZIP2}});
+    EXPECT_EQ(extract(archive, "bz.pac", path("out")).code, UNZIP32_OK);
+    EXPECT_EQ(test::readBytes(path("out/bz.pac")), body);
+
+    // The same bytes under a wrong CRC: the central and local headers agree on it.
+    QByteArray crc(4, '\0');
+    qToLittleEndian<quint32>(static_cast<quint32>(::crc32(0, reinterpret_cast<const Bytef*>(body.constData()),
+                                                          static_cast<uInt>(body.size()))),
+                             crc.data());
+    QByteArray wrong = crc;
+    wrong[0] = static_cast<char>(wrong[0] ^ 0xFF);
+    test::patchFile(archive, crc, wrong);
+    test::patchFile(archive, crc, wrong);
+    QFile::remove(path("out/bz.pac"));
+    EXPECT_EQ(extract(archive, "bz.pac", path("out")).code, UNZIP32_ERROR_CORRUPT);
+    EXPECT_TRUE(test::filesBelow(path("out")).isEmpty());
 }
 
 TEST_F(Unzip32Test, CheckAcceptsOnlyConsistentZipArchives) {

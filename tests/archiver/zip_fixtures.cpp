@@ -24,7 +24,10 @@ void writeZip(const QString& path, const std::vector<FixtureEntry>& entries) {
             zip_source_free(source);
         ASSERT_GE(index, 0) << zip_strerror(archive);
         const auto i = static_cast<zip_uint64_t>(index);
-        zip_set_file_compression(archive, i, entry.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+        const zip_int32_t method = entry.method    ? *entry.method
+                                   : entry.deflate ? ZIP_CM_DEFLATE
+                                                   : ZIP_CM_STORE;
+        ASSERT_EQ(zip_set_file_compression(archive, i, method, 0), 0) << zip_strerror(archive);
         if (entry.unixMode)
             zip_file_set_external_attributes(archive, i, 0, ZIP_OPSYS_UNIX, *entry.unixMode << 16);
         if (entry.modified)

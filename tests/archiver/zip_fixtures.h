@@ -19,6 +19,8 @@ struct FixtureEntry {
     bool rawName = false;
     // Modification time, seconds since the epoch.
     std::optional<long long> modified;
+    // Another compression method (bzip2, xz) instead of deflate or store.
+    std::optional<int> method;
 };
 
 // Writes a zip archive with libzip; entries keep their order.
