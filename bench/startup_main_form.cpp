@@ -1,16 +1,14 @@
 // Starts the program's main window exactly as the program does, and quits as
 // soon as it has been shown.
 #include "windows/main_form.h"
-#include "windows/message_boxes.h"
-#include "windows/program_icon.h"
+#include "windows/startup.h"
 
 #include <QApplication>
 #include <QTimer>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(ostrilo::kAppTitle);
-    QApplication::setWindowIcon(ostrilo::programIcon());
+    ostrilo::prepareApplication();
     ostrilo::TMainForm form;
     form.show();
     QTimer::singleShot(0, &app, &QApplication::quit);

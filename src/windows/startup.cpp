@@ -22,10 +22,14 @@ int runMainWindow(const MainWindowFactory& createMainWindow) {
     return 0;
 }
 
-int runApplication(int argc, char** argv) {
-    QApplication app(argc, argv);
+void prepareApplication() {
     QApplication::setApplicationName(kAppTitle);
     QApplication::setWindowIcon(programIcon());
+}
+
+int runApplication(int argc, char** argv) {
+    QApplication app(argc, argv);
+    prepareApplication();
     return runMainWindow([] { return std::make_unique<TMainForm>(); });
 }
 

@@ -13,6 +13,9 @@ using MainWindowFactory = std::function<std::unique_ptr<QWidget>()>;
 // and the program ends without a window. Always gives 0.
 int runMainWindow(const MainWindowFactory& createMainWindow);
 
+// The application object's name and icon, before any window is made.
+void prepareApplication();
+
 // The whole program: the application object, its title, the main window.
 int runApplication(int argc, char** argv);
 

@@ -76,6 +76,16 @@ protected:
         form->CopyFlag->setChecked(false);
         qputenv("STANDIN_LOG", QFile::encodeName(root.path() + "/calls.log"));
     }
+    // One selected, empty "a.zip" that the stand-in lists as `listing` and
+    // whose extractions give `extractResult`.
+    void standInArchive(const QByteArray& listing, const QByteArray& extractResult) {
+        useStandIn();
+        qputenv("STANDIN_LISTING", listing);
+        qputenv("STANDIN_EXTRACT_RESULT", extractResult);
+        test::writeBytes(downloads() + "/a.zip", "");
+        showDownloads();
+        select({"a.zip"});
+    }
     QStringList standInCalls() const {
         return QString::fromUtf8(test::readBytes(root.path() + "/calls.log")).split('\n', Qt::SkipEmptyParts);
     }
@@ -227,12 +237,7 @@ TEST_F(ExtractionRunTest, LongArchiveHasEveryPluginAskedAbout) {
 }
 
 TEST_F(ExtractionRunTest, SizeThatIsNoNumberEndsTheRunAfterEarlierEntries) {
-    useStandIn();
-    qputenv("STANDIN_LISTING", "h\nh\na.pac 5\nb.pac abc\nc.pac 5\nf\nf\n");
-    qputenv("STANDIN_EXTRACT_RESULT", "0");
-    test::writeBytes(downloads() + "/a.zip", "");
-    showDownloads();
-    select({"a.zip"});
+    standInArchive("h\nh\na.pac 5\nb.pac abc\nc.pac 5\nf\nf\n", "0");
     run({{}});
     EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(boxes.texts(), QStringList({kExtracted, QStringLiteral("'abc' は数値ではありません.")}));
@@ -242,12 +247,7 @@ TEST_F(ExtractionRunTest, SizeThatIsNoNumberEndsTheRunAfterEarlierEntries) {
 }
 
 TEST_F(ExtractionRunTest, GuestsAndTreasuresNeverHaveTheirSizeRead) {
-    useStandIn();
-    qputenv("STANDIN_LISTING", "h\nh\na.pxr abc\nTZLcat.pac abc\nf\nf\n");
-    qputenv("STANDIN_EXTRACT_RESULT", "0");
-    test::writeBytes(downloads() + "/a.zip", "");
-    showDownloads();
-    select({"a.zip"});
+    standInArchive("h\nh\na.pxr abc\nTZLcat.pac abc\nf\nf\n", "0");
     run({{}, {}});
     EXPECT_EQ(asked, QStringList({QStringLiteral("対象：a.pxrは \"エキストラゲスト\"と思われます"),
                                   QStringLiteral("対象：TZLcat.pacは \"宝物\"と思われます")}));
@@ -260,12 +260,7 @@ TEST_F(ExtractionRunTest, GuestsAndTreasuresNeverHaveTheirSizeRead) {
 }
 
 TEST_F(ExtractionRunTest, FailedExtractionIsNeverReportedAsSuccess) {
-    useStandIn();
-    qputenv("STANDIN_LISTING", "h\nh\na.pac 5\nb.pac 6\nf\nf\n");
-    qputenv("STANDIN_EXTRACT_RESULT", "1");
-    test::writeBytes(downloads() + "/a.zip", "");
-    showDownloads();
-    select({"a.zip"});
+    standInArchive("h\nh\na.pac 5\nb.pac 6\nf\nf\n", "1");
     run({{}, {}});
     EXPECT_EQ(boxes.texts(), QStringList(2, QStringLiteral("解凍に失敗しました")));
     EXPECT_TRUE(test::filesBelow(store()).isEmpty());
