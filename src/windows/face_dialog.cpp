@@ -1,6 +1,7 @@
 #include "windows/face_dialog.h"
 
 #include "windows/layout.h"
+#include "windows/screen_centre.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -45,6 +46,7 @@ FaceDialog::FaceDialog(const QString& face, QWidget* parent) : QDialog(parent) {
     layout->addWidget(sample);
     layout->addWidget(buttons);
     resize(300, 360);
+    openCentredOnScreen(this);
 }
 
 QString FaceDialog::face() const {
