@@ -1,8 +1,11 @@
 #include "base/folder_files.h"
+#include "base/paths.h"
+#include "support/odd_names.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -33,6 +36,38 @@ TEST(ListFolderFilesTest, ListsPlainFilesSortedWithoutRegardToCase) {
 
     EXPECT_EQ(listFolderFiles(root), QStringList({"A.zip", "b.zip", "c.ZIP", "link-to-file.zip",
                                                   "readonly.zip", "with space.lzh", "日本語.zip"}));
+}
+
+TEST(ListFolderFilesTest, NamesInAnyEncodingKeepTheirBytes) {
+    for (const test::OddName& odd : test::oddNames()) {
+        test::ScratchDir dir;
+        // The folder's own name is as odd as the file's.
+        const QString folder = joinPath(dir.path(), textFromBytes(odd.bytes));
+        test::makeFolder(folder);
+        const QByteArray fileName = odd.bytes + ".zip";
+        const int fd = ::creat(bytesFromText(folder).constData() + QByteArray("/") + fileName, 0644);
+        ASSERT_GE(fd, 0) << odd.what;
+        ::close(fd);
+
+        const QStringList names = listFolderFiles(folder);
+        ASSERT_EQ(names.size(), 1) << odd.what;
+        EXPECT_EQ(bytesFromText(names[0]), fileName) << odd.what;
+        EXPECT_TRUE(pathExists(joinPath(folder, names[0]))) << odd.what;
+    }
+}
+
+TEST(ListSubfoldersTest, ListsFoldersAndLinksToThemSortedWithoutRegardToCase) {
+    test::ScratchDir dir;
+    const QString root = dir.path();
+    for (const char* name : {"b", "A", ".hidden"})
+        QDir(root).mkdir(name);
+    touch(root + "/file");
+    QFile::link(root + "/b", root + "/link-to-b");
+    QFile::link(root + "/file", root + "/link-to-file");
+    test::makeFolder(joinPath(root, textFromBytes("\x82\xA0")));
+
+    EXPECT_EQ(listSubfolders(root), QStringList({"A", "b", "link-to-b", textFromBytes("\x82\xA0")}));
+    EXPECT_TRUE(listSubfolders("/no/such/folder").isEmpty());
 }
 
 TEST(ListFolderFilesTest, UnreadableFolderGivesNothing) {
