@@ -103,7 +103,7 @@ TEST_F(PPSetFormTest, ChosenFolderKeepsItsBytesAndIsShownReadably) {
         test::makeFolder(joinPath(root.path() + "/a", textFromBytes(odd.bytes)));
     for (const test::OddName& odd : test::oddNames()) {
         QDir::setCurrent(root.path() + "/a");
-        const QString expected = joinPath(currentFolder(), textFromBytes(odd.bytes));
+        const QString expected = joinPath(QDir(root.path() + "/a").canonicalPath(), textFromBytes(odd.bytes));
         TPPSetForm picker;
         picker.show();
         QListWidget* list = picker.DirectoryListBox1;
