@@ -6,6 +6,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace ostrilo {
 namespace {
@@ -21,6 +23,25 @@ bool hasType(int dirFd, const dirent* entry, unsigned char direntType, mode_t st
     return ::fstatat(dirFd, entry->d_name, &st, 0) == 0 && (st.st_mode & S_IFMT) == statType;
 }
 
+// Sorted by what the user reads, so that a name in code page 932 stands
+// among the others as it is shown rather than after them all; names shown
+// alike keep an order by their bytes.
+QStringList sortedAsShown(const QStringList& names) {
+    std::vector<std::pair<QString, QString>> keyed;
+    keyed.reserve(static_cast<std::size_t>(names.size()));
+    for (const QString& name : names)
+        keyed.emplace_back(displayText(name), name);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        const int shown = a.first.compare(b.first, Qt::CaseInsensitive);
+        return shown != 0 ? shown < 0 : a.second < b.second;
+    });
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (auto& [shown, name] : keyed)
+        sorted.append(std::move(name));
+    return sorted;
+}
+
 QStringList listEntries(const QString& folder, unsigned char direntType, mode_t statType) {
     QStringList names;
     DIR* dir = ::opendir(bytesFromText(folder).constData());
@@ -33,9 +54,7 @@ QStringList listEntries(const QString& folder, unsigned char direntType, mode_t 
         names.append(textFromBytes(entry->d_name));
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    return names;
+    return sortedAsShown(names);
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 
 namespace ostrilo {
 
-// The names of the plain files of a folder, sorted without regard to case:
+// The names of the plain files of a folder, sorted as they are shown (see
+// displayText) without regard to case:
 // no folders, no hidden (dot) files, no sockets, devices or dangling links.
 // Names keep their bytes (see name_text.h). An unreadable folder gives an
 // empty list.

@@ -16,8 +16,9 @@ namespace ostrilo {
 namespace {
 
 void touch(const QString& path) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const int fd = ::creat(bytesFromText(path).constData(), 0644);
+    ASSERT_GE(fd, 0) << bytesFromText(path).toStdString();
+    ::close(fd);
 }
 
 TEST(ListFolderFilesTest, ListsPlainFilesSortedWithoutRegardToCase) {
@@ -45,15 +46,24 @@ TEST(ListFolderFilesTest, NamesInAnyEncodingKeepTheirBytes) {
         const QString folder = joinPath(dir.path(), textFromBytes(odd.bytes));
         test::makeFolder(folder);
         const QByteArray fileName = odd.bytes + ".zip";
-        const int fd = ::creat(bytesFromText(folder).constData() + QByteArray("/") + fileName, 0644);
-        ASSERT_GE(fd, 0) << odd.what;
-        ::close(fd);
+        touch(joinPath(folder, textFromBytes(fileName)));
 
         const QStringList names = listFolderFiles(folder);
         ASSERT_EQ(names.size(), 1) << odd.what;
         EXPECT_EQ(bytesFromText(names[0]), fileName) << odd.what;
         EXPECT_TRUE(pathExists(joinPath(folder, names[0]))) << odd.what;
     }
+}
+
+TEST(ListFolderFilesTest, NamesInCodePage932StandWhereTheirShownFormSorts) {
+    test::ScratchDir dir;
+    // "い" in code page 932 between "あ" and "う" in UTF-8.
+    for (const QByteArray& name : {QByteArray("\xE3\x81\x82.zip"), QByteArray("\x82\xA2.zip"),
+                                   QByteArray("\xE3\x81\x86.zip"), QByteArray("b.zip")})
+        touch(joinPath(dir.path(), textFromBytes(name)));
+    EXPECT_EQ(listFolderFiles(dir.path()),
+              QStringList({"b.zip", QStringLiteral("あ.zip"), textFromBytes("\x82\xA2.zip"),
+                           QStringLiteral("う.zip")}));
 }
 
 TEST(ListSubfoldersTest, ListsFoldersAndLinksToThemSortedWithoutRegardToCase) {
