@@ -30,7 +30,8 @@ QStringList sortedAsShown(const QStringList& names) {
     std::vector<std::pair<QString, QString>> keyed;
     keyed.reserve(static_cast<std::size_t>(names.size()));
     for (const QString& name : names)
-        keyed.emplace_back(displayText(name), name);
+        // Most names are shown as they are: no copy is made for them.
+        keyed.emplace_back(carriesRawBytes(name) ? displayText(name) : name, name);
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
         const int shown = a.first.compare(b.first, Qt::CaseInsensitive);
         return shown != 0 ? shown < 0 : a.second < b.second;
