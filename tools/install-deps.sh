@@ -15,7 +15,7 @@ packages=(
 
 if [ "$(id -u)" -eq 0 ]; then
     as_root=()
-elif command -v sudo >/dev/null && sudo -v; then
+elif command -v sudo >/dev/null && sudo true; then
     as_root=(sudo)
 else
     cat >&2 <<MSG
