@@ -2,16 +2,17 @@
 # Installs the build into a scratch prefix and checks an archive with the
 # installed ostrilo-unzip: it must reach the installed archiver library, and
 # fail plainly once that library is gone.
-#   installed_archiver_test.sh BUILD_DIR
+#   installed_archiver_test.sh BUILD_DIR ARCHIVER_DIR_IN_PREFIX
 set -euo pipefail
 
 build=$1
+archiver_dir=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/ostrilo bin/ostrilo-unzip lib/ostrilo/libunzip32.so \
+for file in bin/ostrilo bin/ostrilo-unzip "$archiver_dir/libunzip32.so" \
     share/applications/io.github.halgarth.Ostrilo.desktop \
     share/metainfo/io.github.halgarth.Ostrilo.metainfo.xml \
     share/icons/hicolor/{16x16,32x32,48x48,256x256}/apps/io.github.halgarth.Ostrilo.png \
@@ -19,8 +20,8 @@ for file in bin/ostrilo bin/ostrilo-unzip lib/ostrilo/libunzip32.so \
     share/man/man1/ostrilo.1.gz; do
     [ -s "$prefix/$file" ] || { echo "not installed: $file" >&2; exit 1; }
 done
-if [ -e "$prefix/lib/libunzip32.so" ]; then
-    echo "libunzip32.so was installed into the shared library folder" >&2
+if [ -n "$(find "$prefix" -name libunzip32.so -not -path "$prefix/$archiver_dir/*")" ]; then
+    echo "libunzip32.so was also installed outside $archiver_dir" >&2
     exit 1
 fi
 
@@ -34,7 +35,7 @@ out=$("$prefix/bin/ostrilo-unzip" --check "$scratch/snack.zip")
 listing=$("$prefix/bin/ostrilo-unzip" "-l \"$scratch/snack.zip\"")
 grep -q 'dog\.pac' <<<"$listing" || { echo "the listing lacks dog.pac: $listing" >&2; exit 1; }
 
-rm "$prefix/lib/ostrilo/libunzip32.so"
+rm "$prefix/$archiver_dir/libunzip32.so"
 status=0
 "$prefix/bin/ostrilo-unzip" --check "$scratch/snack.zip" 2>/dev/null || status=$?
 [ "$status" -eq 127 ] || { echo "without its library ostrilo-unzip gave $status, not 127" >&2; exit 1; }
