@@ -1,6 +1,7 @@
 #include "windows/info_box.h"
 
 #include "windows/layout.h"
+#include "windows/plain_label.h"
 #include "windows/screen_centre.h"
 
 #include <QApplication>
@@ -30,11 +31,9 @@ InfoBox::InfoBox(const QString& caption, const QString& text, QWidget* parent)
         fontMetrics().boundingRect(QRect(0, 0, screen->geometry().width() / 2, 0), kTextFlags, text).size();
     const int contentWidth = std::max(textSize.width(), kButton.width());
 
-    auto* label = place(new QLabel(this), "Text", kMargin, kMargin, contentWidth, textSize.height());
-    label->setTextFormat(Qt::PlainText);
+    auto* label = place(plainLabel(text, this), "Text", kMargin, kMargin, contentWidth, textSize.height());
     label->setAlignment(Qt::Alignment(kTextFlags & ~Qt::TextWordWrap));
     label->setWordWrap(true);
-    label->setText(text);
 
     auto* ok = place(new QPushButton(QStringLiteral("OK"), this), "OK",
                      kMargin + (contentWidth - kButton.width()) / 2, kMargin + textSize.height() + kGap,

@@ -62,6 +62,9 @@ void presentOnScreen(const BoxRequest& request) {
     }
     CentredMessageBox box(toQt(request.icon), request.caption, request.text, QMessageBox::NoButton,
                           QApplication::activeWindow());
+    // Texts name files and folders: a name that looks like markup is still
+    // a name.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowIcon(programIcon());
     box.setWindowModality(Qt::ApplicationModal);
     openCentredOnScreen(&box);

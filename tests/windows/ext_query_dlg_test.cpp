@@ -1,4 +1,5 @@
 #include "support/modal.h"
+#include "support/odd_names.h"
 #include "windows/ext_query_dlg.h"
 
 #include <QButtonGroup>
@@ -42,6 +43,18 @@ TEST(ExtQueryDlgTest, LayoutAndTexts) {
     EXPECT_FALSE(dlg.Extract->isDefault());
     EXPECT_FALSE(dlg.Cancel->isDefault());
     EXPECT_EQ(dlg.Extract->font().pixelSize(), 16);
+}
+
+TEST(ExtQueryDlgTest, EntryNameLooksLikeMarkupAndIsShownAsItStands) {
+    TExtQueryDlg dlg;
+    const QString line1 = QStringLiteral("対象：") + test::kMarkupText + QStringLiteral(".pacは");
+    test::whenModalShown([&](QWidget*) {
+        EXPECT_EQ(dlg.Line1->text(), line1);
+        EXPECT_TRUE(test::showsAsItStands(dlg.Line1));
+        dlg.Cancel->click();
+    });
+    PluginKind chosen = PluginKind::Snack;
+    EXPECT_EQ(dlg.ask(line1, QStringLiteral("\"おやつ\"と思われます"), PluginKind::Snack, chosen), 2);
 }
 
 TEST(ExtQueryDlgTest, DestinationLineFollowsTheCheckedItemEvenWhileHidden) {
