@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -106,6 +108,23 @@ TEST(FolderListFileTest, FailuresKeepTheOldFileWhole) {
     EXPECT_THROW(saveFolderListFile(dir.path(), list), EFCreateError);
     EXPECT_EQ(test::readBytes(path), "old\r\nnew\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ostrilo.cfg"});
+}
+
+TEST(FolderListFileTest, APathThatIsNotUtf8IsReadAndWrittenAsItsBytes) {
+    QTemporaryDir dir;
+    const QByteArray bytes = QFile::encodeName(dir.path()) + "/\x95\x5C\x80.cfg";
+    FILE* out = std::fopen(bytes.constData(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs("/pp/\x82\xA0\r\n", out);
+    std::fclose(out);
+    FolderList list = loadFolderListFile(textFromBytes(bytes));
+    EXPECT_EQ(list.folders(), QStringList{QStringLiteral("/pp/あ")});
+    list.append("/b");
+    saveFolderListFile(textFromBytes(bytes), list);
+    const auto names = std::filesystem::directory_iterator(QFile::encodeName(dir.path()).toStdString());
+    EXPECT_EQ(std::distance(begin(names), end(names)), 1);
+    EXPECT_EQ(loadFolderListFile(textFromBytes(bytes)).folders(),
+              QStringList({QStringLiteral("/pp/あ"), "/b"}));
 }
 
 TEST(FolderListFileTest, OnlyARegularFileIsRead) {
