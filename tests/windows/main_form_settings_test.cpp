@@ -275,6 +275,11 @@ TEST_F(MainFormSettingsTest, AMarkedSettingsFileWithAStrayLineStillStarts) {
     EXPECT_TRUE(boxes.boxes.isEmpty());
     EXPECT_EQ(form->PPFolder->currentText(), "/pp/one");
     EXPECT_EQ(form->PPFolder->count(), 1);
+    // A change rewrites its own entry only.
+    form->StoreFolder->setText("/store");
+    const QByteArray after = test::readBytes(settings.file());
+    EXPECT_TRUE(after.startsWith("\xEF\xBB\xBF[General]\nnot a setting\n")) << after.toStdString();
+    EXPECT_EQ(value("SHPATH"), "/store");
 }
 
 TEST_F(MainFormSettingsTest, PathsThatAreNotUtf8SurviveTheNextStart) {
