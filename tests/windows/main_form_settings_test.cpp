@@ -179,6 +179,28 @@ TEST_F(MainFormSettingsTest, NewPostPetFolderJoinsTheListFile) {
     EXPECT_TRUE(boxes.boxes.isEmpty());
 }
 
+TEST_F(MainFormSettingsTest, ANewFolderKeepsTheListFilesBytes) {
+    const QString chosen = folder(QStringLiteral("表"));
+    const QByteArray added = QFile::encodeName(root.path()) + "/";
+    const std::pair<QByteArray, QByteArray> table[] = {
+        {"/home/\xC3\xBC\r\n", "/home/\xC3\xBC\r\n" + added + "\xE8\xA1\xA8\r\n"},
+        {"a\xA0\r\n\xFD\r\n\x81\r\n", "a\xA0\r\n\xFD\r\n\x81\r\n" + added + "\x95\x5C\r\n"},
+        {"\xED\x40\r\n\x87\x90\r\n", "\xED\x40\r\n\x87\x90\r\n" + added + "\x95\x5C\r\n"},
+        {"\xEF\xBB\xBF/a\xE3\x81\r\n", "\xEF\xBB\xBF/a\xE3\x81\r\n" + added + "\xE8\xA1\xA8\r\n"},
+    };
+    for (const auto& [before, after] : table) {
+        const QString list = root.path() + "/list.cfg";
+        test::writeBytes(list, before);
+        store("PPFLIST=" + list.toUtf8() + "\n");
+        start();
+        pickNext(chosen);
+        form->PPFSet->click();
+        EXPECT_EQ(test::readBytes(list), after) << before.toHex().toStdString();
+        form->close();
+    }
+    EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
 TEST_F(MainFormSettingsTest, ListFileThatCannotBeCreatedKeepsTheEntryForThisRun) {
     store("PPFLIST=" + root.path().toUtf8() + "/missing/list.cfg\n");
     start();
