@@ -336,7 +336,7 @@ TEST_P(FullDiskTest, AddingAFolderKeepsTheListFile) {
     const QString list = listFolder + "/ostrilo.cfg";
     QByteArray before;
     for (int i = 0; before.size() < GetParam(); ++i)
-        before += "/pp/" + QByteArray::number(i) + "\r\n";
+        before += "/pp/" + QByteArray(100, 'x') + QByteArray::number(i) + "\r\n";
     test::writeBytes(list, before);
     store("PPFLIST=" + list.toUtf8() + "\n");
     start();
