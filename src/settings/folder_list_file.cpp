@@ -1,17 +1,16 @@
 #include "settings/folder_list_file.h"
 
 #include "base/exception.h"
+#include "base/name_text.h"
+#include "settings/whole_file.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include <algorithm>
 
 namespace ostrilo {
 namespace {
 
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
-constexpr const char* kCodePage = "CP932";
+const QByteArray kLineEnd("\r\n");
 
 QList<QByteArrayView> splitLines(QByteArrayView bytes) {
     QList<QByteArrayView> lines;
@@ -29,51 +28,83 @@ QList<QByteArrayView> splitLines(QByteArrayView bytes) {
     return lines;
 }
 
+bool isPlainAscii(QByteArrayView bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 } // namespace
 
-QStringList decodeFolderList(QByteArrayView bytes) {
-    const bool utf8 = bytes.startsWith(kUtf8Mark);
-    if (utf8)
+FolderList FolderList::decode(QByteArrayView bytes) {
+    FolderList list;
+    if (bytes.startsWith(kUtf8Mark)) {
+        list.encoding_ = Encoding::Utf8WithMark;
         bytes = bytes.sliced(kUtf8Mark.size());
-    QStringDecoder decoder = utf8 ? QStringDecoder(QStringDecoder::Utf8) : QStringDecoder(kCodePage);
-    QStringList folders;
-    for (const QByteArrayView line : splitLines(bytes))
-        folders.append(decoder.decode(line));
-    return folders;
-}
-
-QByteArray encodeFolderList(const QStringList& folders) {
-    QStringEncoder encoder(kCodePage);
-    QByteArray bytes;
-    for (const QString& folder : folders) {
-        bytes += encoder.encode(folder);
-        bytes += "\r\n";
+    } else {
+        const qsizetype nul = bytes.indexOf('\0');
+        const QByteArrayView text = nul < 0 ? bytes : bytes.first(nul);
+        if (!isPlainAscii(text) && !carriesRawBytes(textFromBytes(text)))
+            list.encoding_ = Encoding::Utf8;
     }
-    if (!encoder.hasError())
-        return bytes;
+    for (const QByteArrayView line : splitLines(bytes)) {
+        list.lines_.append(line.toByteArray());
+        list.folders_.append(list.encoding_ == Encoding::CodePage932 ? textFromCp932(line)
+                                                                     : textFromBytes(line));
+    }
+    return list;
+}
+
+std::optional<QByteArray> FolderList::encode() const {
+    // A list that would read back otherwise (a new entry that turns a plain
+    // ASCII file into valid UTF-8, raw bytes in a UTF-8 file without a mark)
+    // goes the second way; one that cannot be written at all, not at all.
+    const auto readsBack = [this](const QByteArray& bytes) { return decode(bytes).folders_ == folders_; };
+
+    QByteArray same = encoding_ == Encoding::Utf8WithMark ? kUtf8Mark : QByteArray();
+    bool sameWorks = true;
+    for (qsizetype i = 0; i < folders_.size() && sameWorks; ++i) {
+        if (i < lines_.size()) {
+            same += lines_[i];
+        } else if (encoding_ != Encoding::CodePage932) {
+            same += bytesFromText(folders_[i]);
+        } else if (const std::optional<QByteArray> cp932 = cp932FromText(folders_[i])) {
+            same += *cp932;
+        } else {
+            sameWorks = false;
+        }
+        same += kLineEnd;
+    }
+    if (sameWorks && readsBack(same))
+        return same;
+
     QByteArray utf8 = kUtf8Mark;
-    for (const QString& folder : folders)
-        utf8 += folder.toUtf8() + "\r\n";
-    return utf8;
+    for (const QString& folder : folders_)
+        utf8 += bytesFromText(folder) + kLineEnd;
+    if (readsBack(utf8))
+        return utf8;
+    return std::nullopt;
 }
 
-QStringList loadFolderListFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+FolderList loadFolderListFile(const QString& path) {
+    const std::optional<QByteArray> bytes = readRegularFile(bytesFromText(path));
+    if (!bytes)
         throw EFOpenError(QStringLiteral("ﾌｧｲﾙ %1 は開けません").arg(path));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(QStringLiteral("ﾌｧｲﾙ %1 は開けません").arg(path));
-    return decodeFolderList(bytes);
+    return FolderList::decode(*bytes);
 }
 
-void saveFolderListFile(const QString& path, const QStringList& folders) {
-    QSaveFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly))
-        throw EFCreateError(QStringLiteral("ﾌｧｲﾙ %1 を作成できません").arg(path));
-    const QByteArray bytes = encodeFolderList(folders);
-    if (file.write(bytes) != bytes.size() || !file.commit())
+FolderList saveFolderListFile(const QString& path, const FolderList& list) {
+    const std::optional<QByteArray> bytes = list.encode();
+    if (!bytes)
         throw EWriteError(QStringLiteral("ｽﾄﾘｰﾑへの書き込みｴﾗｰ"));
+    switch (replaceFileContents(bytesFromText(path), *bytes)) {
+    case FileReplaceResult::Replaced:
+        return FolderList::decode(*bytes);
+    case FileReplaceResult::CannotCreate:
+        throw EFCreateError(QStringLiteral("ﾌｧｲﾙ %1 を作成できません").arg(path));
+    case FileReplaceResult::WriteFailed:
+        break;
+    }
+    throw EWriteError(QStringLiteral("ｽﾄﾘｰﾑへの書き込みｴﾗｰ"));
 }
 
 } // namespace ostrilo

@@ -1,59 +1,65 @@
 #include "settings/settings_key.h"
 
 #include "base/exception.h"
+#include "base/name_text.h"
+#include "settings/whole_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace ostrilo {
-namespace {
 
-bool holdsNoData(const QVariant& value) {
-    if (!value.isValid() || value.isNull())
-        return true;
-    switch (value.typeId()) {
-    case QMetaType::QByteArray:
-        return value.toByteArray().isEmpty();
-    case QMetaType::QStringList:
-        return value.toStringList().isEmpty();
-    case QMetaType::QVariantList:
-        return value.toList().isEmpty();
-    default:
-        return false;
-    }
+QString settingsFilePath() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Halgarth"),
+                     QStringLiteral("Vennick"))
+        .fileName();
 }
 
-} // namespace
-
-SettingsKey::SettingsKey()
-    : settings_(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Halgarth"),
-                QStringLiteral("Vennick")) {}
-
-QString SettingsKey::storedName(const QString& name) const {
-    const QStringList keys = settings_.childKeys();
-    for (const QString& key : keys)
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return key;
-    return name;
+SettingsKey::SettingsKey() {
+    const QString path = settingsFilePath();
+    path_ = bytesFromText(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    struct stat info;
+    if (::stat(path_.constData(), &info) != 0 && errno == ENOENT) {
+        text_.emplace();
+        return;
+    }
+    if (std::optional<QByteArray> bytes = readRegularFile(path_))
+        text_.emplace(std::move(*bytes));
 }
 
 bool SettingsKey::exists(const QString& name) const {
-    return settings_.contains(storedName(name));
+    return text_ && text_->value(name).has_value();
 }
 
 QString SettingsKey::read(const QString& name) const {
-    if (settings_.status() != QSettings::NoError)
-        throw ERegistryException(QStringLiteral("'%1' の取得に失敗しました").arg(name));
-    const QVariant value = settings_.value(storedName(name));
-    if (value.typeId() == QMetaType::QString)
-        return value.toString();
-    if (holdsNoData(value))
+    const std::optional<StoredValue> value = text_ ? text_->value(name) : std::nullopt;
+    if (!value)
         return QString();
+    switch (value->kind) {
+    case StoredValue::Kind::Text:
+        return value->text.left(value->text.indexOf(QChar(0)));
+    case StoredValue::Kind::Empty:
+        return QString();
+    case StoredValue::Kind::Other:
+        break;
+    }
     throw ERegistryException(QStringLiteral("'%1' のﾃﾞｰﾀ型が不正です").arg(name));
 }
 
 void SettingsKey::write(const QString& name, const QString& value) {
-    settings_.setValue(storedName(name), value);
-    settings_.sync();
-    if (settings_.status() != QSettings::NoError)
-        throw ERegistryException(QStringLiteral("'%1' の設定に失敗しました").arg(name));
+    if (text_) {
+        IniText changed = *text_;
+        changed.setText(name, value);
+        if (replaceFileContents(path_, changed.bytes()) == FileReplaceResult::Replaced) {
+            text_ = std::move(changed);
+            return;
+        }
+    }
+    throw ERegistryException(QStringLiteral("'%1' の設定に失敗しました").arg(name));
 }
 
 } // namespace ostrilo

@@ -5,6 +5,7 @@
 #include "windows/ext_query_dlg.h"
 #include "windows/file_list_box.h"
 #include "windows/layout.h"
+#include "windows/long_list_combo.h"
 #include "windows/menu_keys_first.h"
 #include "windows/message_boxes.h"
 #include "windows/plain_label.h"
@@ -75,6 +76,7 @@ void TMainForm::buildControls() {
     PPFolder = place(new QComboBox(client), "PPFolder", 16, 16, 241, 20);
     PPFolder->setEditable(true);
     PPFolder->setInsertPolicy(QComboBox::NoInsert);
+    fitForLongLists(PPFolder);
     PPFSet = place(new QPushButton(QStringLiteral("参照"), client), "PPFSet", 264, 16, 49, 17);
 
     Label2 = heading(client, "Label2", QStringLiteral("ダウンロードフォルダ"), 16, 56, 141);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extraction/extraction_run.h"
+#include "settings/folder_list_file.h"
 
 #include <QMainWindow>
 
@@ -69,12 +70,13 @@ public:
 private:
     // The face the font dialog opens on: the one confirmed last in this run.
     QString dialogFace_;
+    // PPFolder's items as the list file holds them, with each entry's bytes.
+    FolderList folderList_;
 
 public:
 private:
     // The folder picker's result, or an empty text when it was cancelled.
     QString pickFolder();
-    QStringList folderItems() const;
     void setFolderItems(const QStringList& folders);
     void buildControls();
     void buildMenu();

@@ -22,11 +22,7 @@ const QString kFolderListName = QStringLiteral("ostrilo.cfg");
 
 QString defaultFolderListPath() {
     // Beside the settings file: the program's own folder is not the user's.
-    return QFileInfo(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Halgarth"),
-                               QStringLiteral("Vennick"))
-                         .fileName())
-               .absolutePath() +
-           QLatin1Char('/') + kFolderListName;
+    return QFileInfo(settingsFilePath()).absolutePath() + QLatin1Char('/') + kFolderListName;
 }
 
 } // namespace
@@ -39,7 +35,9 @@ void TMainForm::LoadSettings() {
             PPFolder->setEditText(key.read(QStringLiteral("PPPATH")));
         if (key.exists(QStringLiteral("DLPATH"))) {
             DLFolder->setText(key.read(QStringLiteral("DLPATH")));
-            if (pathExists(DLFolder->text()))
+            // A stored path of a file is left in the field like a missing
+            // folder: failing here would keep the program from starting.
+            if (isFolder(DLFolder->text()))
                 FileList->pointAt(DLFolder->text());
         }
         if (key.exists(QStringLiteral("SHPATH"))) {
@@ -83,26 +81,27 @@ void TMainForm::setFolderItems(const QStringList& folders) {
 }
 
 void TMainForm::LoadFolderList() {
-    setFolderItems(loadFolderListFile(FolderListPath));
-}
-
-QStringList TMainForm::folderItems() const {
-    QStringList folders;
-    for (int i = 0; i < PPFolder->count(); ++i)
-        folders.append(PPFolder->itemText(i));
-    return folders;
+    FolderList loaded = loadFolderListFile(FolderListPath);
+    setFolderItems(loaded.folders());
+    folderList_ = std::move(loaded);
 }
 
 void TMainForm::SaveFolderList() {
-    saveFolderListFile(FolderListPath, folderItems());
+    folderList_ = saveFolderListFile(FolderListPath, folderList_);
 }
 
 void TMainForm::AddFolderToList(const QString& folder) {
-    QStringList folders = folderItems();
+    const QStringList& folders = folderList_.folders();
     if (std::any_of(folders.begin(), folders.end(),
                     [&](const QString& item) { return sameFolderName(item, folder); }))
         return;
-    setFolderItems(folders << folder);
+    folderList_.append(folder);
+    {
+        const QSignalBlocker blocker(PPFolder);
+        const QString text = PPFolder->currentText();
+        PPFolder->addItem(folder);
+        PPFolder->setEditText(text);
+    }
     SaveFolderList();
 }
 

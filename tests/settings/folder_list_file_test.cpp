@@ -1,13 +1,21 @@
 #include "archiver/zip_fixtures.h"
 #include "base/exception.h"
+#include "base/name_text.h"
 #include "settings/folder_list_file.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace ostrilo {
 namespace {
+
+QString carried(const char* bytes) {
+    return textFromBytes(QByteArray(bytes));
+}
 
 TEST(FolderListFileTest, ReadsLinesAsTheFileHoldsThem) {
     const std::pair<QByteArray, QStringList> table[] = {
@@ -23,45 +31,126 @@ TEST(FolderListFileTest, ReadsLinesAsTheFileHoldsThem) {
         {" padded \r\n", {" padded "}},
         {"\x95\x5c\x83\x5c\r\n", {QStringLiteral("表ソ")}},
         {"\xEF\xBB\xBF/home/ü/😀\r\n/x", {QStringLiteral("/home/ü/😀"), "/x"}},
+        // UTF-8 without a mark, valid and not plain ASCII.
+        {"/home/ü\r\n/home/表\r\n", {QStringLiteral("/home/ü"), QStringLiteral("/home/表")}},
+        // Bytes code page 932 lacks are carried, and a lone lead byte stays
+        // on its own line.
+        {"a\xA0\r\n\xFD\r\n\x81\r\nb\r\n", {"a" + carried("\xA0"), carried("\xFD"), carried("\x81"), "b"}},
+        // A broken sequence behind a mark is carried, not replaced.
+        {"\xEF\xBB\xBF/a\xE3\x81\r\n/b", {"/a" + carried("\xE3\x81"), "/b"}},
     };
     for (const auto& [bytes, folders] : table)
-        EXPECT_EQ(decodeFolderList(bytes), folders) << bytes.toStdString();
+        EXPECT_EQ(FolderList::decode(bytes).folders(), folders) << bytes.toHex().toStdString();
 }
 
-TEST(FolderListFileTest, WritesCodePage932WithCrLfUnlessACharacterIsMissingThere) {
-    EXPECT_EQ(encodeFolderList({}), QByteArray());
-    EXPECT_EQ(encodeFolderList({"", "C:\\PostPet"}), QByteArray("\r\nC:\\PostPet\r\n"));
-    EXPECT_EQ(encodeFolderList({QStringLiteral("/home/表")}), QByteArray("/home/\x95\x5c\r\n"));
-    const QStringList outside{"/a", QStringLiteral("/home/😀")};
-    EXPECT_EQ(encodeFolderList(outside),
-              QByteArray("\xEF\xBB\xBF/a\r\n/home/") + QStringLiteral("😀").toUtf8() + "\r\n");
-    EXPECT_EQ(decodeFolderList(encodeFolderList(outside)), outside);
+TEST(FolderListFileTest, ANewEntryKeepsEveryOldEntrysBytes) {
+    const QByteArray mark("\xEF\xBB\xBF");
+    const QString rawName = carried("/dl/\x82\xA0\x95\x5C\xE9\x80");
+    const struct {
+        QByteArray file;
+        QString added;
+        QByteArray saved;
+    } table[] = {
+        {"", QStringLiteral("/home/表"), "/home/\x95\x5C\r\n"},
+        {"", "", "\r\n"},
+        {"/home/ü\r\n", QStringLiteral("/new/表"), "/home/ü\r\n/new/表\r\n"},
+        {"a\xA0\r\n\xFD\r\n\x81\r\n", QStringLiteral("/new/表"),
+         "a\xA0\r\n\xFD\r\n\x81\r\n/new/\x95\x5C\r\n"},
+        // NEC and IBM duplicates: encoding their text again would give
+        // FA5C and 81E0.
+        {"\xED\x40\n\x87\x90", "/x", "\xED\x40\r\n\x87\x90\r\n/x\r\n"},
+        {mark + "/a\xE3\x81\r\n", "/b", mark + "/a\xE3\x81\r\n/b\r\n"},
+        // What code page 932 cannot hold turns the file into UTF-8 behind a
+        // mark, the old entries giving the same text.
+        {"\x95\x5C\r\n\xA0\r\n", QStringLiteral("/😀"), mark + "表\r\n\xA0\r\n/😀\r\n"},
+        {"/a\r\n", rawName, mark + "/a\r\n/dl/\x82\xA0\x95\x5C\xE9\x80\r\n"},
+        {"/home/ü\r\n", rawName, mark + "/home/ü\r\n/dl/\x82\xA0\x95\x5C\xE9\x80\r\n"},
+        // In code page 932 this would read back as UTF-8 "ý".
+        {"/a\r\n", QStringLiteral("ﾃｽ"), mark + "/a\r\nﾃｽ\r\n"},
+    };
+    for (const auto& [file, added, saved] : table) {
+        FolderList list = FolderList::decode(file);
+        const QStringList expected = QStringList(list.folders()) << added;
+        list.append(added);
+        EXPECT_EQ(list.encode(), saved) << file.toHex().toStdString();
+        EXPECT_EQ(FolderList::decode(list.encode().value_or("")).folders(), expected);
+    }
+}
+
+TEST(FolderListFileTest, ANameHoldingALineEndIsNotWritten) {
+    FolderList list = FolderList::decode("/a\r\n");
+    list.append("/b\nc");
+    EXPECT_EQ(list.encode(), std::nullopt);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/ostrilo.cfg";
+    test::writeBytes(path, "/a\r\n");
+    EXPECT_THROW(saveFolderListFile(path, list), EWriteError);
+    EXPECT_EQ(test::readBytes(path), "/a\r\n");
 }
 
 TEST(FolderListFileTest, FailuresKeepTheOldFileWhole) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/ostrilo.cfg";
     test::writeBytes(path, "old\r\n");
-    saveFolderListFile(path, {"old", "new"});
-    EXPECT_EQ(loadFolderListFile(path), QStringList({"old", "new"}));
+    FolderList list = loadFolderListFile(path);
+    list.append("new");
+    EXPECT_EQ(saveFolderListFile(path, list).folders(), QStringList({"old", "new"}));
+    EXPECT_EQ(loadFolderListFile(path).folders(), QStringList({"old", "new"}));
 
     const QString missingFolder = dir.path() + "/missing/ostrilo.cfg";
     try {
-        saveFolderListFile(missingFolder, {"x"});
+        saveFolderListFile(missingFolder, list);
         ADD_FAILURE() << "saved into a missing folder";
     } catch (const EFCreateError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("ﾌｧｲﾙ %1 を作成できません").arg(missingFolder));
     }
-    EXPECT_THROW(saveFolderListFile(QString(), {"x"}), EFCreateError);
-    EXPECT_THROW(saveFolderListFile(dir.path(), {"x"}), EFCreateError);
-    try {
-        loadFolderListFile(dir.path());
-        ADD_FAILURE() << "read a folder";
-    } catch (const EFOpenError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("ﾌｧｲﾙ %1 は開けません").arg(dir.path()));
-    }
+    EXPECT_THROW(saveFolderListFile(QString(), list), EFCreateError);
+    EXPECT_THROW(saveFolderListFile(dir.path(), list), EFCreateError);
     EXPECT_EQ(test::readBytes(path), "old\r\nnew\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ostrilo.cfg"});
+}
+
+TEST(FolderListFileTest, APathThatIsNotUtf8IsReadAndWrittenAsItsBytes) {
+    QTemporaryDir dir;
+    const QByteArray bytes = QFile::encodeName(dir.path()) + "/\x95\x5C\x80.cfg";
+    FILE* out = std::fopen(bytes.constData(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs("/pp/\x82\xA0\r\n", out);
+    std::fclose(out);
+    FolderList list = loadFolderListFile(textFromBytes(bytes));
+    EXPECT_EQ(list.folders(), QStringList{QStringLiteral("/pp/あ")});
+    list.append("/b");
+    saveFolderListFile(textFromBytes(bytes), list);
+    const auto names = std::filesystem::directory_iterator(QFile::encodeName(dir.path()).toStdString());
+    EXPECT_EQ(std::distance(begin(names), end(names)), 1);
+    EXPECT_EQ(loadFolderListFile(textFromBytes(bytes)).folders(),
+              QStringList({QStringLiteral("/pp/あ"), "/b"}));
+}
+
+TEST(FolderListFileTest, OnlyARegularFileIsRead) {
+    QTemporaryDir dir;
+    const QString fifo = dir.path() + "/fifo.cfg";
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A FIFO would hold the reader until a writer came.
+    for (const QString& path : {dir.path(), fifo, QStringLiteral("/dev/zero")}) {
+        try {
+            loadFolderListFile(path);
+            ADD_FAILURE() << "read " << path.toStdString();
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("ﾌｧｲﾙ %1 は開けません").arg(path));
+        }
+    }
+}
+
+TEST(FolderListFileTest, ALinkIsWrittenThroughToItsFile) {
+    QTemporaryDir dir;
+    test::writeBytes(dir.path() + "/real.cfg", "/a\r\n");
+    QFile::link(dir.path() + "/real.cfg", dir.path() + "/ostrilo.cfg");
+    FolderList list = loadFolderListFile(dir.path() + "/ostrilo.cfg");
+    list.append("/b");
+    saveFolderListFile(dir.path() + "/ostrilo.cfg", list);
+    EXPECT_TRUE(QFileInfo(dir.path() + "/ostrilo.cfg").isSymLink());
+    EXPECT_EQ(test::readBytes(dir.path() + "/real.cfg"), "/a\r\n/b\r\n");
 }
 
 } // namespace

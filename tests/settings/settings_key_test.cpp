@@ -1,10 +1,12 @@
 #include "archiver/zip_fixtures.h"
 #include "base/exception.h"
+#include "base/name_text.h"
 #include "settings/display_font.h"
 #include "settings/settings_key.h"
 #include "support/scoped_settings.h"
 
 #include <QDir>
+#include <QSettings>
 #include <gtest/gtest.h>
 
 namespace ostrilo {
@@ -32,9 +34,79 @@ TEST_F(SettingsKeyTest, WritesAndReadsTextMatchingNamesWithoutRegardToCase) {
     EXPECT_EQ(SettingsKey().read("SHPATH"), QString());
 }
 
+TEST_F(SettingsKeyTest, PathsThatAreNotUtf8ComeBackByteForByte) {
+    const std::pair<const char*, QByteArray> table[] = {
+        {"PPPATH", "/pp/\x82\xA0"},
+        {"DLPATH", "/dl/\x95\x5C"},
+        {"SHPATH", "/store/caf\xE9"},
+        {"PPFLIST", "/lone\x80/ostrilo.cfg"},
+    };
+    for (const auto& [name, bytes] : table)
+        SettingsKey().write(name, textFromBytes(bytes));
+    const QByteArray file = test::readBytes(settings.file());
+    for (const auto& [name, bytes] : table) {
+        EXPECT_TRUE(file.contains(name + QByteArray("=") + bytes)) << name;
+        EXPECT_EQ(bytesFromText(SettingsKey().read(name)), bytes) << name;
+    }
+    EXPECT_FALSE(file.contains("\xEF\xBF\xBD")) << "replacement character on disk";
+}
+
+// Files written by QSettings keep loading, and what we write QSettings reads.
+TEST_F(SettingsKeyTest, TheIniFormatOfQSettingsHoldsBothWays) {
+    const QString table[] = {
+        "/plain/path",
+        QStringLiteral("/home/表 ソ/ü"),
+        " leading and trailing ",
+        "semi;colon, comma = equals",
+        "@at the start",
+        "quote \" and back\\slash",
+        "tab\tline\nend\rcarriage",
+        "\x01"
+        "0digit after an escape",
+        "",
+    };
+    for (const QString& text : table) {
+        {
+            QSettings theirs(settings.file(), QSettings::IniFormat);
+            theirs.setValue("PPPATH", text);
+        }
+        EXPECT_EQ(SettingsKey().read("PPPATH"), text) << text.toStdString();
+        SettingsKey().write("DLPATH", text);
+        EXPECT_EQ(QSettings(settings.file(), QSettings::IniFormat).value("DLPATH").toString(), text)
+            << text.toStdString();
+    }
+    EXPECT_EQ(test::readBytes(settings.file()).count("[General]"), 1);
+}
+
+TEST_F(SettingsKeyTest, DamagedFilesStillGiveTheirValues) {
+    const std::pair<QByteArray, QString> table[] = {
+        {"[General]\nDLPATH=a\\0b\n", "a"},
+        {QByteArray("[General]\nDLPATH=a\0b\n", 22), "a"},
+        {"\xEF\xBB\xBF[General]\nDLPATH=/marked\n", "/marked"},
+        {"[General]\na stray line\nDLPATH=/after/stray\n", "/after/stray"},
+        {"DLPATH=/before/any/section\n[Other]\nDLPATH=/elsewhere\n", "/before/any/section"},
+        {"[General]\r\n; comment\r\nDLPATH = \"/quoted\" ; trailing comment\r\n", "/quoted"},
+    };
+    for (const auto& [file, text] : table) {
+        QDir().mkpath(settings.folder());
+        test::writeBytes(settings.file(), file);
+        EXPECT_EQ(SettingsKey().read("DLPATH"), text) << file.toStdString();
+        // A write changes that entry and nothing else.
+        SettingsKey().write("SHPATH", "/s");
+        SettingsKey().write("DLPATH", "/new");
+        EXPECT_EQ(SettingsKey().read("DLPATH"), "/new");
+        EXPECT_EQ(SettingsKey().read("SHPATH"), "/s");
+        const QByteArray after = test::readBytes(settings.file());
+        for (const QByteArray& kept : {QByteArray("\xEF\xBB\xBF"), QByteArray("a stray line"),
+                                       QByteArray("; comment"), QByteArray("DLPATH=/elsewhere")})
+            EXPECT_EQ(after.contains(kept), file.contains(kept)) << after.toStdString();
+    }
+}
+
 TEST_F(SettingsKeyTest, ValuesThatAreNotTextAreRefusedByName) {
-    store("NUMBER=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\nLIST=a, b\nEMPTYLIST=@Invalid()\nFont=MS Gothic\n");
-    for (const char* name : {"NUMBER", "LIST"}) {
+    store("NUMBER=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\nLIST=a, b\nEMPTYLIST=@Invalid()\nFont=MS Gothic\n"
+          "BYTES=@ByteArray(ab)\nNOBYTES=@ByteArray()\nSTRING=@Variant(\\0\\0\\0\\n\\0\\0\\0\\x4\\0x\\0y)\n");
+    for (const char* name : {"NUMBER", "LIST", "BYTES"}) {
         try {
             SettingsKey().read(name);
             ADD_FAILURE() << name << " read as text";
@@ -43,6 +115,8 @@ TEST_F(SettingsKeyTest, ValuesThatAreNotTextAreRefusedByName) {
         }
     }
     EXPECT_EQ(SettingsKey().read("EMPTYLIST"), QString());
+    EXPECT_EQ(SettingsKey().read("NOBYTES"), QString());
+    EXPECT_EQ(SettingsKey().read("STRING"), "xy");
     EXPECT_TRUE(SettingsKey().exists("FONT"));
     EXPECT_EQ(SettingsKey().read("FONT"), "MS Gothic");
 }
@@ -56,6 +130,13 @@ TEST_F(SettingsKeyTest, RefusedWriteIsReportedByName) {
     } catch (const ERegistryException& e) {
         EXPECT_EQ(e.message(), QStringLiteral("'SHPATH' の設定に失敗しました"));
     }
+}
+
+TEST_F(SettingsKeyTest, AFileThatCannotBeReadIsNeverOverwritten) {
+    QDir().mkpath(settings.file());
+    EXPECT_FALSE(SettingsKey().exists("DLPATH"));
+    EXPECT_THROW(SettingsKey().write("DLPATH", "/x"), ERegistryException);
+    EXPECT_TRUE(QFileInfo(settings.file()).isDir());
 }
 
 TEST(DisplayFontTest, FaceNamesAreCutAt31Bytes) {

@@ -1,8 +1,10 @@
 #include "archiver/zip_fixtures.h"
+#include "base/name_text.h"
 #include "settings/settings_key.h"
 #include "support/box_recorder.h"
 #include "support/modal.h"
 #include "support/scoped_settings.h"
+#include "support/write_limits.h"
 #include "windows/face_dialog.h"
 #include "windows/file_list_box.h"
 #include "windows/main_form.h"
@@ -15,9 +17,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace ostrilo {
 namespace {
@@ -175,6 +179,28 @@ TEST_F(MainFormSettingsTest, NewPostPetFolderJoinsTheListFile) {
     EXPECT_TRUE(boxes.boxes.isEmpty());
 }
 
+TEST_F(MainFormSettingsTest, ANewFolderKeepsTheListFilesBytes) {
+    const QString chosen = folder(QStringLiteral("表"));
+    const QByteArray added = QFile::encodeName(root.path()) + "/";
+    const std::pair<QByteArray, QByteArray> table[] = {
+        {"/home/\xC3\xBC\r\n", "/home/\xC3\xBC\r\n" + added + "\xE8\xA1\xA8\r\n"},
+        {"a\xA0\r\n\xFD\r\n\x81\r\n", "a\xA0\r\n\xFD\r\n\x81\r\n" + added + "\x95\x5C\r\n"},
+        {"\xED\x40\r\n\x87\x90\r\n", "\xED\x40\r\n\x87\x90\r\n" + added + "\x95\x5C\r\n"},
+        {"\xEF\xBB\xBF/a\xE3\x81\r\n", "\xEF\xBB\xBF/a\xE3\x81\r\n" + added + "\xE8\xA1\xA8\r\n"},
+    };
+    for (const auto& [before, after] : table) {
+        const QString list = root.path() + "/list.cfg";
+        test::writeBytes(list, before);
+        store("PPFLIST=" + list.toUtf8() + "\n");
+        start();
+        pickNext(chosen);
+        form->PPFSet->click();
+        EXPECT_EQ(test::readBytes(list), after) << before.toHex().toStdString();
+        form->close();
+    }
+    EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
 TEST_F(MainFormSettingsTest, ListFileThatCannotBeCreatedKeepsTheEntryForThisRun) {
     store("PPFLIST=" + root.path().toUtf8() + "/missing/list.cfg\n");
     start();
@@ -236,6 +262,154 @@ TEST_F(MainFormSettingsTest, ChosenFaceIsStoredAppliedAndRemembered) {
     form->FontSetClick();
     EXPECT_EQ(offered, "Chosen Face");
     EXPECT_EQ(value("FONT"), "Chosen Face");
+}
+
+TEST_F(MainFormSettingsTest, AStoredPathOfAFileIsShownLikeAMissingFolder) {
+    const QString file = root.path() + "/a file";
+    test::writeBytes(file, "");
+    store("DLPATH=" + file.toUtf8() + "\nPPFLIST=\n");
+    EXPECT_TRUE(startsAWindow());
+    EXPECT_TRUE(boxes.boxes.isEmpty());
+    start();
+    EXPECT_EQ(form->DLFolder->text(), file);
+    EXPECT_EQ(form->FileList->folder(), root.path());
+    EXPECT_EQ(value("DLPATH"), file);
+}
+
+TEST_F(MainFormSettingsTest, AListPathThatIsNoRegularFileEndsTheStartAtOnce) {
+    const QString fifo = root.path() + "/fifo.cfg";
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/null")}) {
+        store("PPFLIST=" + path.toUtf8() + "\n");
+        boxes.boxes.clear();
+        EXPECT_FALSE(startsAWindow());
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("ﾌｧｲﾙ %1 は開けません.").arg(path)});
+    }
+}
+
+TEST_F(MainFormSettingsTest, AMarkedSettingsFileWithAStrayLineStillStarts) {
+    QDir().mkpath(settings.folder());
+    const QString list = root.path() + "/list.cfg";
+    test::writeBytes(list, "/pp/one\r\n");
+    test::writeBytes(settings.file(),
+                     "\xEF\xBB\xBF[General]\nnot a setting\nPPPATH=/pp/one\nPPFLIST=" + list.toUtf8() + "\n");
+    start();
+    EXPECT_TRUE(boxes.boxes.isEmpty());
+    EXPECT_EQ(form->PPFolder->currentText(), "/pp/one");
+    EXPECT_EQ(form->PPFolder->count(), 1);
+    // A change rewrites its own entry only.
+    form->StoreFolder->setText("/store");
+    const QByteArray after = test::readBytes(settings.file());
+    EXPECT_TRUE(after.startsWith("\xEF\xBB\xBF[General]\nnot a setting\n")) << after.toStdString();
+    EXPECT_EQ(value("SHPATH"), "/store");
+}
+
+TEST_F(MainFormSettingsTest, PathsThatAreNotUtf8SurviveTheNextStart) {
+    const QString list = textFromBytes(QFile::encodeName(root.path()) + "/\x95\x5C\x80.cfg");
+    SettingsKey().write("PPFLIST", list);
+    SettingsKey().write("PPPATH", textFromBytes("/pp/\xE9"));
+    start();
+    EXPECT_EQ(form->FolderListPath, list);
+    EXPECT_EQ(bytesFromText(form->PPFolder->currentText()), "/pp/\xE9");
+    form->StoreFolder->setText(textFromBytes("/store/\x82\xA0"));
+    EXPECT_TRUE(test::readBytes(settings.file()).contains("SHPATH=/store/\x82\xA0\n"));
+    form->close();
+    start();
+    EXPECT_EQ(bytesFromText(form->PPFolder->currentText()), "/pp/\xE9");
+    EXPECT_EQ(form->FolderListPath, list);
+    EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+// A full disk: the write fails at some point of the new file, whatever its
+// size against the write buffers, and the old file stays as it was.
+class FullDiskTest : public MainFormSettingsTest, public testing::WithParamInterface<int> {
+protected:
+    // Leaves only `name` in the folder, with exactly `before` in it.
+    void expectUntouched(const QString& folder, const QString& name, const QByteArray& before) {
+        EXPECT_EQ(test::readBytes(folder + "/" + name), before);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{name});
+    }
+};
+
+TEST_P(FullDiskTest, AddingAFolderKeepsTheListFile) {
+    const QString listFolder = folder("lists");
+    const QString list = listFolder + "/ostrilo.cfg";
+    QByteArray before;
+    for (int i = 0; before.size() < GetParam(); ++i)
+        before += "/pp/" + QByteArray(100, 'x') + QByteArray::number(i) + "\r\n";
+    test::writeBytes(list, before);
+    store("PPFLIST=" + list.toUtf8() + "\n");
+    start();
+    const QString chosen = folder("PostPet");
+    pickNext(chosen);
+    {
+        const test::FileSizeLimit limit(before.size());
+        form->PPFSet->click();
+    }
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("ｽﾄﾘｰﾑへの書き込みｴﾗｰ.")});
+    expectUntouched(listFolder, "ostrilo.cfg", before);
+    EXPECT_EQ(form->PPFolder->itemText(form->PPFolder->count() - 1), chosen);
+}
+
+TEST_P(FullDiskTest, AFieldChangeKeepsTheSettingsFile) {
+    store("DLPATH=/old\nPAD=" + QByteArray(GetParam(), 'x') + "\nPPFLIST=\n");
+    start();
+    const QByteArray before = test::readBytes(settings.file());
+    {
+        const test::FileSizeLimit limit(before.size());
+        form->StoreFolder->setText("/a store folder that makes the file longer");
+    }
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("'SHPATH' の設定に失敗しました.")});
+    expectUntouched(settings.folder(), "Vennick.ini", before);
+}
+
+INSTANTIATE_TEST_SUITE_P(AroundTheBuffers, FullDiskTest, testing::Values(100, 16 * 1024, 1024 * 1024));
+
+// A settings folder that takes no new file, its files still writable: the
+// files are written in place, and a failure there still keeps them whole.
+TEST_F(MainFormSettingsTest, AReadOnlySettingsFolderIsWrittenInPlace) {
+    const QString list = settings.folder() + "/ostrilo.cfg";
+    store("DLPATH=/old\nPPFLIST=" + list.toUtf8() + "\n");
+    test::writeBytes(list, "/pp/one\r\n");
+    start();
+    const QString chosen = folder("PostPet");
+    for (const QString& path : {root.path(), QFileInfo(settings.folder()).path()})
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadOther | QFile::ExeOther);
+    for (const QString& file : {settings.file(), list})
+        QFile::setPermissions(file,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
+    QFile::setPermissions(settings.folder(),
+                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    const auto writable = qScopeGuard([&] {
+        QFile::setPermissions(settings.folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    {
+        const test::PermissionsApply asAUser;
+        form->StoreFolder->setText("/store");
+        pickNext(chosen);
+        form->PPFSet->click();
+    }
+    EXPECT_TRUE(boxes.boxes.isEmpty());
+    EXPECT_EQ(value("SHPATH"), "/store");
+    EXPECT_EQ(test::readBytes(list), "/pp/one\r\n" + chosen.toUtf8() + "\r\n");
+
+    const QByteArray settingsBefore = test::readBytes(settings.file());
+    const QByteArray listBefore = test::readBytes(list);
+    const QString another = folder("Another");
+    {
+        const test::PermissionsApply asAUser;
+        const test::FileSizeLimit limit(listBefore.size());
+        form->StoreFolder->setText("/a store folder that makes the file longer");
+        pickNext(another);
+        form->PPFSet->click();
+    }
+    EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("'SHPATH' の設定に失敗しました."),
+                                          QStringLiteral("ｽﾄﾘｰﾑへの書き込みｴﾗｰ.")}));
+    EXPECT_EQ(test::readBytes(settings.file()), settingsBefore);
+    EXPECT_EQ(test::readBytes(list), listBefore);
+    EXPECT_EQ(QDir(settings.folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase),
+              QStringList({"ostrilo.cfg", "Vennick.ini"}));
 }
 
 } // namespace
