@@ -28,10 +28,14 @@ bool isPlainFile(int dirFd, const dirent* entry) {
 } // namespace
 
 QStringList listFolderFiles(const QString& folder) {
-    QStringList names;
+    return readFolderFiles(folder).value_or(QStringList());
+}
+
+std::optional<QStringList> readFolderFiles(const QString& folder) {
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir)
-        return names;
+        return std::nullopt;
+    QStringList names;
     const int dirFd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.' || !isPlainFile(dirFd, entry))

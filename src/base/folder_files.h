@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <optional>
 
 namespace ostrilo {
 
@@ -8,5 +9,9 @@ namespace ostrilo {
 // no folders, no hidden (dot) files, no sockets, devices or dangling links.
 // An unreadable folder gives an empty list.
 QStringList listFolderFiles(const QString& folder);
+
+// The same, or nothing when the folder cannot be read, so that a vanished
+// folder is told from an empty one.
+std::optional<QStringList> readFolderFiles(const QString& folder);
 
 } // namespace ostrilo

@@ -6,6 +6,7 @@
 #include "extraction/listing_reader.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace ostrilo {
 namespace {
@@ -28,24 +29,29 @@ bool fitsInCommand(const QString& text) {
     return true;
 }
 
-QByteArray quoted(const QString& path) { return '"' + QFile::encodeName(path) + '"'; }
+QByteArray quoted(const QString& path) {
+    return '"' + QFile::encodeName(path) + '"';
+}
+
+// A name given from outside the list may be gone or be a folder; the library
+// is not asked about either.
+bool isReadableFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() && info.isReadable();
+}
 
 class Run {
 public:
     Run(const RunInputs& inputs, RunUi& ui, const ArchiverLibrary& library)
         : in_(inputs), ui_(ui), library_(library) {}
 
-    void handleArchives() {
-        // Archives are read from where the list shows them when the field no
-        // longer names a folder.
-        const QString folder = isFolder(in_.downloadFolder) ? in_.downloadFolder : in_.listedFolder;
-        for (const QString& name : in_.selectedArchives) {
-            if (!fitsInCommand(folder) || !fitsInCommand(name) || !fitsInCommand(in_.postPetFolder)) {
+    void handleArchives(const QStringList& archives) {
+        for (const QString& archive : archives) {
+            if (!fitsInCommand(archive) || !fitsInCommand(in_.postPetFolder)) {
                 ui_.showError(kUnusableName);
                 return;
             }
-            const QString archive = joinPath(folder, name);
-            if (!library_.checkArchive(quoted(archive))) {
+            if (!isReadableFile(archive) || !library_.checkArchive(quoted(archive))) {
                 ui_.showError(kUnsupported);
                 return;
             }
@@ -83,8 +89,8 @@ private:
     void extract(const QString& archive, const std::string& name, PluginKind kind) {
         const QString destination =
             joinPath(in_.postPetFolder, QString::fromUtf8(kindFolder(kind).data(), kindFolder(kind).size()));
-        const QByteArray command = "-x -j " + quoted(archive) + " " + quoted(destination + QLatin1Char('/')) + " " +
-                                   QByteArray::fromStdString(name);
+        const QByteArray command = "-x -j " + quoted(archive) + " " + quoted(destination + QLatin1Char('/')) +
+                                   " " + QByteArray::fromStdString(name);
         QByteArray output;
         if (library_.unZip(command, output) != 0) {
             ui_.showError(kExtractFailed);
@@ -113,6 +119,17 @@ private:
 } // namespace
 
 void runExtraction(const RunInputs& inputs, RunUi& ui, const ArchiverLoader& loadArchiver) {
+    // Archives are read from where the list shows them when the field no
+    // longer names a folder.
+    const QString folder = isFolder(inputs.downloadFolder) ? inputs.downloadFolder : inputs.listedFolder;
+    QStringList archives;
+    for (const QString& name : inputs.selectedArchives)
+        archives.append(joinPath(folder, name));
+    runExtractionOfFiles(archives, inputs, ui, loadArchiver);
+}
+
+void runExtractionOfFiles(const QStringList& archivePaths, const RunInputs& inputs, RunUi& ui,
+                          const ArchiverLoader& loadArchiver) {
     const std::unique_ptr<ArchiverLibrary> library = loadArchiver();
     if (!library) {
         ui.showError(kCannotLoad);
@@ -126,7 +143,7 @@ void runExtraction(const RunInputs& inputs, RunUi& ui, const ArchiverLoader& loa
         ui.showError(kNoPostPetFolder);
         return;
     }
-    Run(inputs, ui, *library).handleArchives();
+    Run(inputs, ui, *library).handleArchives(archivePaths);
 }
 
 } // namespace ostrilo
