@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace ostrilo {
@@ -19,8 +20,8 @@ TEST(ExtQueryDlgTest, LayoutAndTexts) {
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("確認"));
     EXPECT_EQ(dlg.size(), QSize(234, 268));
     const std::pair<QWidget*, QRect> table[] = {
-        {dlg.Line1, {16, 16, 201, 16}},   {dlg.Line2, {16, 32, 201, 16}},   {dlg.Line3, {16, 48, 201, 16}},
-        {dlg.Line4, {16, 64, 201, 16}},   {dlg.Line5, {16, 80, 201, 16}},   {dlg.RGroup, {24, 104, 185, 105}},
+        {dlg.Line1, {16, 16, 201, 16}},  {dlg.Line2, {16, 32, 201, 16}},     {dlg.Line3, {16, 48, 201, 16}},
+        {dlg.Line4, {16, 64, 201, 16}},  {dlg.Line5, {16, 80, 201, 16}},     {dlg.RGroup, {24, 104, 185, 105}},
         {dlg.Extract, {24, 224, 75, 25}}, {dlg.Cancel, {136, 224, 75, 25}},
     };
     for (const auto& [control, rect] : table)
@@ -137,8 +138,7 @@ TEST(ExtQueryDlgTest, KeepsPlaceAndFocusBetweenShowings) {
     });
     askWith(dlg, [firstPlace](TExtQueryDlg& d) {
         EXPECT_EQ(d.pos(), firstPlace + QPoint(30, 20));
-        EXPECT_EQ(d.focusWidget(), d.Cancel)
-            << (d.focusWidget() ? d.focusWidget()->objectName().toStdString() : "none");
+        EXPECT_EQ(d.focusWidget(), d.Cancel) << (d.focusWidget() ? d.focusWidget()->objectName().toStdString() : "none");
         d.Cancel->click();
     });
 }
