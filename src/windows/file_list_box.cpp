@@ -113,8 +113,8 @@ void FileListBox::takeNames(const QStringList& names) {
     selectionModel()->select(selection, QItemSelectionModel::Select);
     if (const qsizetype row = names.indexOf(current); row >= 0 && !current.isEmpty())
         selectionModel()->setCurrentIndex(model_.index(static_cast<int>(row)), QItemSelectionModel::NoUpdate);
-    // The scroll range follows the new rows only once they are laid out.
-    executeDelayedItemsLayout();
+    // Making the old item current again scrolls to it; the user may have
+    // scrolled away from it.
     verticalScrollBar()->setValue(scroll);
 }
 

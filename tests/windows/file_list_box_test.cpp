@@ -96,8 +96,9 @@ TEST_F(FileListBoxTest, KeepsTheScrollPosition) {
         touch(file(names.last()));
     }
     EXPECT_TRUE(shows(names));
+    // The file last clicked lies below what is shown.
+    box.setCurrentIndex(box.model()->index(static_cast<int>(names.indexOf("f150.zip")), 0));
     box.verticalScrollBar()->setValue(120);
-    select({"f150.zip"});
 
     QFile::remove(file("a.zip"));
     touch(file("e.zip"));

@@ -42,20 +42,21 @@ struct Drag {
     Qt::DropAction action = Qt::IgnoreAction;
 };
 
-Drag drag(QWidget* window, QWidget* over, QPoint at, const QList<QUrl>& urls, bool drop = true) {
+Drag drag(QWidget* window, QWidget* over, QPoint at, const QList<QUrl>& urls, bool drop = true,
+          Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QMimeData mime;
     mime.setUrls(urls);
     const QPoint position = over->mapTo(window, at);
     const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
     QWindow* handle = window->windowHandle();
     Drag result;
-    QDragEnterEvent enter(position, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(position, actions, &mime, Qt::LeftButton, modifiers);
     QCoreApplication::sendEvent(handle, &enter);
-    QDragMoveEvent move(position, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+    QDragMoveEvent move(position, actions, &mime, Qt::LeftButton, modifiers);
     QCoreApplication::sendEvent(handle, &move);
     result.acceptedOnMove = move.isAccepted();
     if (drop) {
-        QDropEvent dropped(position, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent dropped(position, actions, &mime, Qt::LeftButton, modifiers);
         QCoreApplication::sendEvent(handle, &dropped);
         result.acceptedOnDrop = dropped.isAccepted();
         result.action = dropped.dropAction();
@@ -66,8 +67,9 @@ Drag drag(QWidget* window, QWidget* over, QPoint at, const QList<QUrl>& urls, bo
     return result;
 }
 
-Drag dragOnto(QWidget* window, QWidget* over, const QList<QUrl>& urls, bool drop = true) {
-    return drag(window, over, over->rect().center(), urls, drop);
+Drag dragOnto(QWidget* window, QWidget* over, const QList<QUrl>& urls, bool drop = true,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return drag(window, over, over->rect().center(), urls, drop, modifiers);
 }
 
 class MainFormDropTest : public testing::Test {
@@ -106,7 +108,9 @@ TEST_F(MainFormDropTest, ArchivesDroppedOnTheWindowAreExtractedInTheOrderGiven) 
     const QStringList before = state();
     QStringList asked;
     test::confirmQuestions(2, &asked);
-    const Drag result = dragOnto(form.get(), form->FileList, local({path("two/b.zip"), path("one/a.zip")}));
+    // Shift asks the source for a move.
+    const Drag result = dragOnto(form.get(), form->FileList, local({path("two/b.zip"), path("one/a.zip")}),
+                                 true, Qt::ShiftModifier);
     EXPECT_TRUE(result.acceptedOnMove);
     EXPECT_TRUE(result.acceptedOnDrop);
     EXPECT_EQ(result.action, Qt::CopyAction) << "a move would let the source delete the archives";
