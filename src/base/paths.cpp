@@ -1,6 +1,7 @@
 #include "base/paths.h"
 
 #include "base/exception.h"
+#include "base/name_text.h"
 
 #include <QFile>
 #include <cerrno>
@@ -53,6 +54,13 @@ bool sameFolderName(const QString& a, const QString& b) {
 #else
     return a == b;
 #endif
+}
+
+bool isReadableFile(const QString& path) {
+    const QByteArray bytes = bytesFromText(path);
+    struct stat st {};
+    return !path.isEmpty() && ::stat(bytes.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(bytes.constData(), R_OK) == 0;
 }
 
 } // namespace ostrilo

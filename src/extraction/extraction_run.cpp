@@ -6,7 +6,6 @@
 #include "extraction/listing_reader.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace ostrilo {
 namespace {
@@ -33,13 +32,6 @@ QByteArray quoted(const QString& path) {
     return '"' + QFile::encodeName(path) + '"';
 }
 
-// A name given from outside the list may be gone or be a folder; the library
-// is not asked about either.
-bool isReadableFile(const QString& path) {
-    const QFileInfo info(path);
-    return info.isFile() && info.isReadable();
-}
-
 class Run {
 public:
     Run(const RunInputs& inputs, RunUi& ui, const ArchiverLibrary& library)
@@ -51,6 +43,8 @@ public:
                 ui_.showError(kUnusableName);
                 return;
             }
+            // A path given from outside the list may be gone or be a folder;
+            // the library is not asked about either.
             if (!isReadableFile(archive) || !library_.checkArchive(quoted(archive))) {
                 ui_.showError(kUnsupported);
                 return;

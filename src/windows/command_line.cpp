@@ -1,9 +1,9 @@
 #include "windows/command_line.h"
 
+#include "base/name_text.h"
 #include "windows/program_version.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace ostrilo {
 
@@ -20,11 +20,11 @@ CommandLine readCommandLine(const QByteArrayList& arguments, const QString& star
                 return {CommandLine::Request::ShowVersion, {}, {}};
             } else if (line.request != CommandLine::Request::Refuse) {
                 line.request = CommandLine::Request::Refuse;
-                line.refusedOption = QFile::decodeName(argument);
+                line.refusedOption = textFromBytes(argument);
             }
             continue;
         }
-        line.archives.append(QDir(startFolder).absoluteFilePath(QFile::decodeName(argument)));
+        line.archives.append(QDir(startFolder).absoluteFilePath(textFromBytes(argument)));
     }
     if (line.request == CommandLine::Request::Refuse)
         line.archives.clear();

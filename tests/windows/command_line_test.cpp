@@ -1,3 +1,4 @@
+#include "base/name_text.h"
 #include "support/qt_printers.h"
 #include "windows/command_line.h"
 
@@ -35,6 +36,12 @@ TEST(CommandLineTest, ReadsRequestsAndArchives) {
         EXPECT_EQ(line.archives, c.archives) << what;
         EXPECT_EQ(line.refusedOption, c.refused) << what;
     }
+}
+
+TEST(CommandLineTest, AnArchiveNameThatIsNotUtf8KeepsItsBytes) {
+    const CommandLine line = readCommandLine({"\x82\xA0.zip"}, "/start");
+    ASSERT_EQ(line.archives.size(), 1);
+    EXPECT_EQ(bytesFromText(line.archives.front()), "/start/\x82\xA0.zip");
 }
 
 TEST(CommandLineTest, VersionAndUsageTexts) {
