@@ -28,9 +28,7 @@ bool fitsInCommand(const QString& text) {
     return true;
 }
 
-QByteArray quoted(const QString& path) {
-    return '"' + QFile::encodeName(path) + '"';
-}
+QByteArray quoted(const QString& path) { return '"' + QFile::encodeName(path) + '"'; }
 
 class Run {
 public:
@@ -83,8 +81,8 @@ private:
     void extract(const QString& archive, const std::string& name, PluginKind kind) {
         const QString destination =
             joinPath(in_.postPetFolder, QString::fromUtf8(kindFolder(kind).data(), kindFolder(kind).size()));
-        const QByteArray command = "-x -j " + quoted(archive) + " " + quoted(destination + QLatin1Char('/')) +
-                                   " " + QByteArray::fromStdString(name);
+        const QByteArray command = "-x -j " + quoted(archive) + " " + quoted(destination + QLatin1Char('/')) + " " +
+                                   QByteArray::fromStdString(name);
         QByteArray output;
         if (library_.unZip(command, output) != 0) {
             ui_.showError(kExtractFailed);
