@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -66,14 +67,20 @@ void lsOne(benchmark::State& state) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    // The CPU column counts this process only; ls's own time is kept apart.
+    double childSeconds = 0;
     for (auto _ : state) {
         pid_t pid = 0;
         int status = 0;
-        if (posix_spawnp(&pid, "ls", &actions, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) < 0 ||
-            status != 0)
+        rusage usage{};
+        if (posix_spawnp(&pid, "ls", &actions, nullptr, argv, environ) != 0 ||
+            wait4(pid, &status, 0, &usage) < 0 || status != 0)
             state.SkipWithError("ls -1 failed");
+        childSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }
     posix_spawn_file_actions_destroy(&actions);
+    state.counters["ls_cpu_ms"] = benchmark::Counter(childSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(lsOne)->Unit(benchmark::kMillisecond)->UseRealTime();
 
