@@ -1,11 +1,10 @@
 #include "extraction/extraction_run.h"
 
 #include "base/file_copy.h"
+#include "base/name_text.h"
 #include "base/paths.h"
 #include "extraction/archiver_library.h"
 #include "extraction/listing_reader.h"
-
-#include <QFile>
 
 namespace ostrilo {
 namespace {
@@ -28,7 +27,9 @@ bool fitsInCommand(const QString& text) {
     return true;
 }
 
-QByteArray quoted(const QString& path) { return '"' + QFile::encodeName(path) + '"'; }
+QByteArray quoted(const QString& path) {
+    return '"' + bytesFromText(path) + '"';
+}
 
 class Run {
 public:
@@ -81,15 +82,15 @@ private:
     void extract(const QString& archive, const std::string& name, PluginKind kind) {
         const QString destination =
             joinPath(in_.postPetFolder, QString::fromUtf8(kindFolder(kind).data(), kindFolder(kind).size()));
-        const QByteArray command = "-x -j " + quoted(archive) + " " + quoted(destination + QLatin1Char('/')) + " " +
-                                   QByteArray::fromStdString(name);
+        const QByteArray command = "-x -j " + quoted(archive) + " " + quoted(destination + QLatin1Char('/')) +
+                                   " " + QByteArray::fromStdString(name);
         QByteArray output;
         if (library_.unZip(command, output) != 0) {
             ui_.showError(kExtractFailed);
             return;
         }
         if (kind == PluginKind::Snack && in_.copySnacks)
-            copySnack(QString::fromStdString(std::string(lastPathComponent(name))));
+            copySnack(textFromBytes(lastPathComponent(name)));
         ui_.showInfo(kExtracted);
     }
 

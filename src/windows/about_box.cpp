@@ -2,6 +2,7 @@
 
 #include "windows/event_guard.h"
 #include "windows/layout.h"
+#include "windows/plain_label.h"
 #include "windows/program_font.h"
 #include "windows/program_icon.h"
 #include "windows/program_version.h"
@@ -17,7 +18,7 @@ namespace {
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
               int height) {
-    auto* l = new QLabel(text, parent);
+    auto* l = plainLabel(text, parent);
     l->setObjectName(QLatin1String(name));
     l->setGeometry(left, top, width, height);
     return l;

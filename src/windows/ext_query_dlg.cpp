@@ -2,6 +2,7 @@
 
 #include "windows/event_guard.h"
 #include "windows/layout.h"
+#include "windows/plain_label.h"
 #include "windows/program_font.h"
 
 #include <QButtonGroup>
@@ -21,7 +22,7 @@ constexpr int kClientHeight = 268;
 constexpr int kGroupCaptionHeight = 16;
 
 QLabel* line(QWidget* parent, const char* name, int top, const QString& text = {}) {
-    auto* label = place(new QLabel(text, parent), name, 16, top, 201, 16);
+    auto* label = place(plainLabel(text, parent), name, 16, top, 201, 16);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);

@@ -14,7 +14,7 @@ constexpr int kRefreshDelayMs = 250;
 
 } // namespace
 
-FileListBox::FileListBox(QWidget* parent) : QListView(parent), folder_(QDir::currentPath()) {
+FileListBox::FileListBox(QWidget* parent) : QListView(parent), folder_(currentFolder()) {
     setModel(&model_);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -37,7 +37,8 @@ FileListBox::FileListBox(QWidget* parent) : QListView(parent), folder_(QDir::cur
 void FileListBox::pointAt(const QString& text) {
     if (text.isEmpty())
         return;
-    const QString target = QDir::cleanPath(QDir::current().absoluteFilePath(text));
+    const QString target =
+        QDir::cleanPath(QDir::isAbsolutePath(text) ? text : joinPath(currentFolder(), text));
     if (sameFolderName(target, folder_))
         return;
     changeDirectory(text);
@@ -90,10 +91,12 @@ void FileListBox::refresh() {
 }
 
 void FileListBox::takeNames(const QStringList& names) {
+    // By the names themselves: what the rows show may be a readable form.
+    const QStringList old = model_.stringList();
     QSet<QString> selected;
     for (const QModelIndex& index : selectionModel()->selectedRows())
-        selected.insert(index.data().toString());
-    const QString current = currentIndex().data().toString();
+        selected.insert(old[index.row()]);
+    const QString current = currentIndex().isValid() ? old[currentIndex().row()] : QString();
     const int scroll = verticalScrollBar()->value();
 
     model_.setStringList(names);

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "windows/shown_names_model.h"
+
 #include <QFileSystemWatcher>
 #include <QListView>
-#include <QStringListModel>
 #include <QTimer>
 
 namespace ostrilo {
 
 // The names of the files of one folder, sorted without regard to case, with
-// extended multi-selection. The folder is read when the box is first shown
-// and whenever it moves to another folder; while shown, the box follows
-// files added to, removed from or renamed in its folder.
+// extended multi-selection. Items are the names as they are on the disk;
+// the box shows them in their readable form. The folder is read when the box
+// is first shown and whenever it moves to another folder; while shown, the
+// box follows files added to, removed from or renamed in its folder.
 class FileListBox : public QListView {
     Q_OBJECT
 public:
@@ -48,7 +50,7 @@ private:
     void watch(const QString& folder);
     void takeNames(const QStringList& names);
 
-    QStringListModel model_;
+    ShownNamesModel model_;
     QString folder_;
     bool shown_ = false;
     QFileSystemWatcher watcher_;

@@ -7,6 +7,7 @@
 #include "windows/layout.h"
 #include "windows/menu_keys_first.h"
 #include "windows/message_boxes.h"
+#include "windows/plain_label.h"
 #include "windows/program_font.h"
 
 #include <QAction>
@@ -26,7 +27,7 @@ constexpr int kClientHeight = 398;
 constexpr int kMenuBarHeight = 19;
 
 QLabel* heading(QWidget* parent, const char* name, const QString& text, int left, int top, int width) {
-    auto* label = place(new QLabel(text, parent), name, left, top, width, 16);
+    auto* label = place(plainLabel(text, parent), name, left, top, width, 16);
     setHeadingFont(label);
     return label;
 }

@@ -43,6 +43,9 @@ void setBoxPresenter(BoxPresenter presenter) {
 void presentOnScreen(const BoxRequest& request) {
     QMessageBox box(toQt(request.icon), request.caption, request.text, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    // Texts name files and folders: a name that looks like markup is still
+    // a name.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowIcon(programIcon());
     box.setWindowModality(Qt::ApplicationModal);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);

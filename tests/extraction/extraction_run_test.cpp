@@ -1,7 +1,9 @@
 #include "archiver/zip_fixtures.h"
+#include "base/paths.h"
 #include "extraction/archiver_library.h"
 #include "support/box_recorder.h"
 #include "support/modal.h"
+#include "support/odd_names.h"
 #include "support/scoped_settings.h"
 #include "windows/ext_query_dlg.h"
 #include "windows/file_list_box.h"
@@ -121,7 +123,7 @@ protected:
     }
 
     test::ScopedSettings settings;
-    QTemporaryDir root;
+    test::ScratchDir root;
     test::BoxRecorder boxes;
     std::unique_ptr<TMainForm> form;
     std::vector<Reply> queue;
@@ -220,6 +222,28 @@ TEST_F(ExtractionRunTest, FailedCopyIsReportedAndTheExtractionStillAnnounced) {
     run({{}});
     EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("おやつの複製に失敗しました"), kExtracted}));
     EXPECT_FALSE(QFile::exists(root.path() + "/no-such-store"));
+}
+
+TEST_F(ExtractionRunTest, NamesInAnyEncodingAreCheckedListedExtractedAndCopied) {
+    for (const test::OddName& odd : test::oddNames()) {
+        // Every folder the run touches lies below one named with the bytes.
+        const QString base = joinPath(root.path(), textFromBytes(odd.bytes));
+        const QString dl = base + "/dl", pp = base + "/pp", st = base + "/st";
+        for (const QString& folder : {base, dl, pp, st})
+            test::makeFolder(folder);
+        const QString archiveName = textFromBytes(odd.bytes + ".zip");
+        test::writeZip(joinPath(dl, archiveName), {{"dog.pac", "dog"}});
+        form->DLFolder->setText(dl);
+        form->PPFolder->setEditText(pp);
+        form->StoreFolder->setText(st);
+        boxes.boxes.clear();
+        select({archiveName});
+        run({{}});
+        EXPECT_EQ(boxes.texts(), QStringList{kExtracted}) << odd.what;
+        EXPECT_EQ(test::filesBelow(pp), QStringList{kSnacks + "/dog.pac"}) << odd.what;
+        EXPECT_EQ(test::readBytes(st + "/dog.pac"), "dog") << odd.what;
+        EXPECT_EQ(test::filesBelow(st), QStringList{"dog.pac"}) << odd.what;
+    }
 }
 
 TEST_F(ExtractionRunTest, LongArchiveHasEveryPluginAskedAbout) {

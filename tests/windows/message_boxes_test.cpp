@@ -1,9 +1,11 @@
 #include "base/exception.h"
 #include "support/modal.h"
+#include "support/odd_names.h"
 #include "windows/message_boxes.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <gtest/gtest.h>
 
@@ -55,6 +57,32 @@ TEST(MessageBoxesTest, EachBoxHasItsCaptionIconTextAndOneOkButton) {
     EXPECT_EQ(failure.text, QStringLiteral("ﾌｧｲﾙが見つかりません."));
     EXPECT_EQ(failure.buttons, QStringList{"OK"});
     EXPECT_EQ(failure.modality, Qt::ApplicationModal);
+}
+
+TEST(MessageBoxesTest, MarkupInATextIsShownAsItStands) {
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        QString shown;
+    } table[] = {
+        {"error", [] { ShowError(test::kMarkupText); }, test::kMarkupText},
+        {"information", [] { ShowInfo(test::kMarkupText); }, test::kMarkupText},
+        {"failure", [] { ShowFailure(Exception(test::kMarkupText)); }, test::kMarkupText + "."},
+    };
+    for (const auto& c : table) {
+        QList<QLabel*> labels;
+        test::whenModalShown([&](QWidget* modal) {
+            for (QLabel* label : modal->findChildren<QLabel*>())
+                if (label->text() == c.shown)
+                    labels.append(label);
+            for (const QLabel* label : labels)
+                EXPECT_TRUE(test::showsAsItStands(label)) << c.what;
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(modal, &enter);
+        });
+        c.open();
+        EXPECT_EQ(labels.size(), 1) << c.what;
+    }
 }
 
 TEST(MessageBoxesTest, EscapeClosesTheInformationBox) {
