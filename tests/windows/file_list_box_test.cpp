@@ -1,3 +1,4 @@
+#include "base/name_text.h"
 #include "support/box_recorder.h"
 #include "windows/file_list_box.h"
 
@@ -7,8 +8,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace ostrilo {
 namespace {
@@ -107,6 +110,19 @@ TEST_F(FileListBoxTest, KeepsTheScrollPosition) {
     EXPECT_TRUE(shows(names));
     EXPECT_EQ(box.verticalScrollBar()->value(), 120);
     EXPECT_EQ(selected(), QStringList{"f150.zip"});
+}
+
+TEST_F(FileListBoxTest, ASelectedNameInCodePage932StaysSelected) {
+    // Shown decoded, kept by its bytes.
+    const QString name = textFromBytes("\x82\xA0.zip");
+    const int fd = ::creat(bytesFromText(file(name)).constData(), 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.items().contains(name); }, 5000));
+    select({name});
+    touch(file("e.zip"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.items().contains("e.zip"); }, 5000));
+    EXPECT_EQ(selected(), QStringList{name});
 }
 
 TEST_F(FileListBoxTest, TheWatchMovesWithTheList) {
