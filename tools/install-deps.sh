@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libzip-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic
-    xvfb xauth x11-utils xdotool imagemagick
+    xvfb xauth x11-utils xdotool imagemagick openbox
     hyperfine time zip unzip libarchive-tools python3
     file desktop-file-utils appstream lintian
 )

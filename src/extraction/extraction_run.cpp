@@ -132,7 +132,7 @@ void runExtractionOfFiles(const QStringList& archivePaths, const RunInputs& inpu
         ui.showError(kBusy);
         return;
     }
-    if (!isFolder(inputs.postPetFolder)) {
+    if (!inputs.selectedArchives.isEmpty() && !isFolder(inputs.postPetFolder)) {
         ui.showError(kNoPostPetFolder);
         return;
     }

@@ -6,6 +6,7 @@
 #include "windows/program_font.h"
 #include "windows/program_icon.h"
 #include "windows/program_version.h"
+#include "windows/screen_centre.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -30,6 +31,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     dressWindow(this, "AboutBox", QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
     setFixedSize(273, 141);
+    openCentredOnScreen(this);
 
     Bevel1 = place(new QFrame(this), "Bevel1", 8, 8, 257, 97);
     Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);

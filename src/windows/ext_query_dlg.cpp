@@ -4,6 +4,7 @@
 #include "windows/layout.h"
 #include "windows/plain_label.h"
 #include "windows/program_font.h"
+#include "windows/screen_centre.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 namespace ostrilo {
 namespace {
@@ -36,6 +36,7 @@ TExtQueryDlg::TExtQueryDlg(QWidget* parent)
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     dressWindow(this, "ExtQueryDlg", QStringLiteral("確認"));
     setFixedSize(kClientWidth, kClientHeight);
+    openCentredOnScreen(this);
 
     Line1 = line(this, "Line1", 16);
     Line2 = line(this, "Line2", 32);
@@ -53,8 +54,9 @@ TExtQueryDlg::TExtQueryDlg(QWidget* parent)
     }
     connect(Extract, &QPushButton::clicked, this, guarded([this] { done(1); }));
     connect(Cancel, &QPushButton::clicked, this, guarded([this] { done(2); }));
-    setTabOrder(item(0), Extract);
-    setTabOrder(Extract, Cancel);
+    QWidget* const tabOrder[] = {item(0), item(1), item(2), item(3), Extract, Cancel};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
 void TExtQueryDlg::buildRadioGroup() {
@@ -78,6 +80,11 @@ void TExtQueryDlg::buildRadioGroup() {
                 if (itemIndex() >= 0)
                     FormActivate();
             }));
+    // Tab enters the group on the checked item only, whoever checked it.
+    connect(items_, &QButtonGroup::idToggled, this, [this] {
+        for (QAbstractButton* radio : items_->buttons())
+            radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    });
 }
 
 int TExtQueryDlg::itemIndex() const {
@@ -114,9 +121,6 @@ int TExtQueryDlg::ask(const QString& line1, const QString& line2, PluginKind gue
 void TExtQueryDlg::showEvent(QShowEvent* event) {
     if (!shownBefore_) {
         shownBefore_ = true;
-        const QRect screen =
-            (parentWidget() ? parentWidget()->screen() : this->screen())->availableGeometry();
-        move(screen.center() - rect().center());
         lastFocus_ = item(itemIndex());
     }
     if (lastFocus_)

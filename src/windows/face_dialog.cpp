@@ -2,6 +2,7 @@
 
 #include "windows/layout.h"
 #include "windows/plain_label.h"
+#include "windows/screen_centre.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -46,6 +47,7 @@ FaceDialog::FaceDialog(const QString& face, QWidget* parent) : QDialog(parent) {
     layout->addWidget(sample);
     layout->addWidget(buttons);
     resize(300, 360);
+    openCentredOnScreen(this);
 }
 
 QString FaceDialog::face() const {

@@ -9,6 +9,7 @@
 #include "windows/message_boxes.h"
 #include "windows/plain_label.h"
 #include "windows/program_font.h"
+#include "windows/screen_centre.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -54,6 +55,7 @@ TMainForm::TMainForm(QWidget* parent)
     connectHandlers();
     acceptDropsOnFolderFields();
     resize(kClientWidth, kClientHeight + kMenuBarHeight);
+    openCentredOnScreen(this);
     PPFSet->setFocus();
     ApplyStoredFont();
     LoadSettings();
@@ -64,7 +66,6 @@ TMainForm::~TMainForm() = default;
 void TMainForm::buildControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("Client"));
-    client->setMinimumSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
 
     // The bevel is built first so that it lies beneath the controls it frames.
@@ -91,6 +92,10 @@ void TMainForm::buildControls() {
     CopyFlag->setChecked(true);
     StoreFolder = place(new QLineEdit(client), "StoreFolder", 8, 368, 257, 17);
     SFSet = place(new QPushButton(QStringLiteral("参照"), client), "SFSet", 272, 368, 49, 17);
+
+    // A focused button takes Enter as well as Space.
+    for (QPushButton* button : {PPFSet, DLFSet, Extract, SFSet})
+        button->setAutoDefault(true);
 
     const QList<QWidget*> tabOrder{PPFSet,   DLFolder, DLFSet,      FileList, Extract,
                                    PPFolder, CopyFlag, StoreFolder, SFSet};

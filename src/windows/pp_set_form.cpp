@@ -6,6 +6,7 @@
 #include "windows/event_guard.h"
 #include "windows/layout.h"
 #include "windows/plain_label.h"
+#include "windows/screen_centre.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -56,9 +57,11 @@ QString shortenedPath(const QString& path, const QFontMetrics& metrics, int widt
     return parts.size() > 1 ? dots + QLatin1Char('/') + parts.last() : path;
 }
 
-TPPSetForm::TPPSetForm(QWidget* parent) : QDialog(parent) {
+TPPSetForm::TPPSetForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
     dressWindow(this, "PPSetForm", QStringLiteral("フォルダの設定"));
     resize(314, 318);
+    openCentredOnScreen(this);
 
     Bevel1 = place(new QFrame(this), "Bevel1", 8, 8, 297, 257);
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);

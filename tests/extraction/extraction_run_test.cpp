@@ -326,6 +326,32 @@ TEST_F(ExtractionRunTest, NothingSelectedStillAsksWhetherTheLibraryIsBusy) {
     EXPECT_TRUE(boxes.boxes.isEmpty());
 }
 
+// With nothing to handle, the library's two refusals are all a run can show.
+TEST_F(ExtractionRunTest, NothingSelectedShowsNoMoreThanTheLibraryBoxes) {
+    const struct {
+        const char* library;
+        const char* busy;
+        QStringList shown;
+    } table[] = {
+        {"libmissing.so", "0", {QStringLiteral("UNZIP32.DLLがロードできません")}},
+        {"libstandin_unzip32.so", "1", {QStringLiteral("UNZIP32.DLLが使用中です")}},
+        {"libstandin_unzip32.so", "0", {}},
+    };
+    test::writeBytes(downloads() + "/a.zip", "");
+    showDownloads();
+    for (const QString& postPet : {QString(), root.path() + "/nowhere"}) {
+        form->PPFolder->setEditText(postPet);
+        for (const auto& [library, busy, shown] : table) {
+            boxes.boxes.clear();
+            useStandIn(library);
+            qputenv("STANDIN_BUSY", busy);
+            run({});
+            EXPECT_EQ(boxes.texts(), shown)
+                << library << " busy " << busy << " in '" << postPet.toStdString() << "'";
+        }
+    }
+}
+
 TEST_F(ExtractionRunTest, NoExtractionWithoutAnExistingPostPetFolder) {
     useStandIn();
     test::writeBytes(downloads() + "/a.zip", "");

@@ -136,6 +136,39 @@ TEST(ExtQueryDlgTest, AnswersByButtonCloseBoxAndKeys) {
     }
 }
 
+// Tab and Shift+Tab enter the kinds on the checked one, so that Space there
+// never changes the kind.
+TEST(ExtQueryDlgTest, TabIntoTheKindsLandsOnTheCheckedOne) {
+    const struct {
+        const char* what;
+        std::function<void(TExtQueryDlg&)> before;
+        QPushButton* TExtQueryDlg::*from;
+        Qt::KeyboardModifier modifier;
+        int landsOn;
+    } table[] = {
+        {"Tab from cancel, guess checked", [](TExtQueryDlg&) {}, &TExtQueryDlg::Cancel, Qt::NoModifier, 1},
+        {"Shift+Tab from extract, guess checked", [](TExtQueryDlg&) {}, &TExtQueryDlg::Extract,
+         Qt::ShiftModifier, 1},
+        {"the user checked another", [](TExtQueryDlg& d) { QTest::mouseClick(d.item(3), Qt::LeftButton); },
+         &TExtQueryDlg::Cancel, Qt::NoModifier, 3},
+        {"the run checked another", [](TExtQueryDlg& d) { d.setItemIndex(2); }, &TExtQueryDlg::Extract,
+         Qt::ShiftModifier, 2},
+    };
+    for (const auto& c : table) {
+        TExtQueryDlg dlg;
+        askWith(dlg, [&c](TExtQueryDlg& d) {
+            QApplication::setActiveWindow(&d);
+            c.before(d);
+            QPushButton* from = d.*c.from;
+            from->setFocus();
+            QTest::keyClick(from, Qt::Key_Tab, c.modifier);
+            EXPECT_EQ(d.focusWidget(), d.item(c.landsOn))
+                << c.what << ": " << (d.focusWidget() ? d.focusWidget()->objectName().toStdString() : "none");
+            d.Cancel->click();
+        });
+    }
+}
+
 TEST(ExtQueryDlgTest, KeepsPlaceAndFocusBetweenShowings) {
     TExtQueryDlg dlg;
     QPoint firstPlace;

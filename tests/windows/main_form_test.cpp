@@ -1,4 +1,5 @@
 #include "base/paths.h"
+#include "extraction/archiver_library.h"
 #include "support/box_recorder.h"
 #include "support/modal.h"
 #include "support/odd_names.h"
@@ -142,6 +143,23 @@ TEST_F(MainFormTest, MenuTakesItsShortcutsBeforeAnEditField) {
     QTest::keyClick(form->DLFolder, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(form->DLFolder->text(), downloads.path()) << "Ctrl+X cut the text instead of exiting";
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(MainFormTest, EnterPressesTheFocusedButtonAsSpaceDoes) {
+    form->loadArchiver = [] { return std::unique_ptr<ArchiverLibrary>(); };
+    for (QPushButton* button : {form->PPFSet, form->DLFSet, form->Extract, form->SFSet}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            QSignalSpy clicked(button, &QPushButton::clicked);
+            const bool opensPicker = button != form->Extract;
+            if (opensPicker)
+                test::whenModalShown([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+            button->setFocus();
+            QTest::keyClick(button, key);
+            EXPECT_EQ(clicked.size(), 1) << button->objectName().toStdString() << " key " << key;
+            if (opensPicker && clicked.isEmpty())
+                QTest::keyClick(button, Qt::Key_Space); // let the pending answer close the picker
+        }
+    }
 }
 
 TEST_F(MainFormTest, CopyFlagEnablesTheStoreFolderAndKeepsItsText) {

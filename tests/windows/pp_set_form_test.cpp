@@ -88,6 +88,18 @@ TEST_F(PPSetFormTest, KeysAndCloseBoxEndTheShowing) {
              QTest::keyClick(&p, Qt::Key_Return);
          },
          2},
+        {"Enter on the focused cancel button",
+         [](TPPSetForm& p) {
+             p.CancelBtn->setFocus();
+             QTest::keyClick(p.CancelBtn, Qt::Key_Enter);
+         },
+         2},
+        {"Enter on the focused OK button",
+         [](TPPSetForm& p) {
+             p.OKBtn->setFocus();
+             QTest::keyClick(p.OKBtn, Qt::Key_Enter);
+         },
+         1},
         {"Esc", [](TPPSetForm& p) { QTest::keyClick(&p, Qt::Key_Escape); }, 2},
         {"close box", [](TPPSetForm& p) { p.close(); }, 2},
     };
