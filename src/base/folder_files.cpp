@@ -43,11 +43,12 @@ QStringList sortedAsShown(const QStringList& names) {
     return sorted;
 }
 
-QStringList listEntries(const QString& folder, unsigned char direntType, mode_t statType) {
-    QStringList names;
+// Nothing when the folder cannot be read.
+std::optional<QStringList> listEntries(const QString& folder, unsigned char direntType, mode_t statType) {
     DIR* dir = ::opendir(bytesFromText(folder).constData());
     if (!dir)
-        return names;
+        return std::nullopt;
+    QStringList names;
     const int dirFd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.' || !hasType(dirFd, entry, direntType, statType))
@@ -61,11 +62,15 @@ QStringList listEntries(const QString& folder, unsigned char direntType, mode_t 
 } // namespace
 
 QStringList listFolderFiles(const QString& folder) {
+    return readFolderFiles(folder).value_or(QStringList());
+}
+
+std::optional<QStringList> readFolderFiles(const QString& folder) {
     return listEntries(folder, DT_REG, S_IFREG);
 }
 
 QStringList listSubfolders(const QString& folder) {
-    return listEntries(folder, DT_DIR, S_IFDIR);
+    return listEntries(folder, DT_DIR, S_IFDIR).value_or(QStringList());
 }
 
 } // namespace ostrilo

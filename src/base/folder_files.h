@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <optional>
 
 namespace ostrilo {
 
@@ -10,6 +11,10 @@ namespace ostrilo {
 // Names keep their bytes (see name_text.h). An unreadable folder gives an
 // empty list.
 QStringList listFolderFiles(const QString& folder);
+
+// The same, or nothing when the folder cannot be read, so that a vanished
+// folder is told from an empty one.
+std::optional<QStringList> readFolderFiles(const QString& folder);
 
 // The names of the subfolders of a folder (links to folders included),
 // sorted and filtered the same way.

@@ -63,4 +63,11 @@ bool sameFolderName(const QString& a, const QString& b) {
 #endif
 }
 
+bool isReadableFile(const QString& path) {
+    const QByteArray bytes = bytesFromText(path);
+    struct stat st {};
+    return !path.isEmpty() && ::stat(bytes.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(bytes.constData(), R_OK) == 0;
+}
+
 } // namespace ostrilo

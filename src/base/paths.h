@@ -32,4 +32,7 @@ int inOutCodeForErrno(int error);
 // Folder names compared as the platform's file system compares them.
 bool sameFolderName(const QString& a, const QString& b);
 
+// True for a plain file (or a link to one) that this process may read.
+bool isReadableFile(const QString& path);
+
 } // namespace ostrilo

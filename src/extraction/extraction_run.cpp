@@ -36,17 +36,15 @@ public:
     Run(const RunInputs& inputs, RunUi& ui, const ArchiverLibrary& library)
         : in_(inputs), ui_(ui), library_(library) {}
 
-    void handleArchives() {
-        // Archives are read from where the list shows them when the field no
-        // longer names a folder.
-        const QString folder = isFolder(in_.downloadFolder) ? in_.downloadFolder : in_.listedFolder;
-        for (const QString& name : in_.selectedArchives) {
-            if (!fitsInCommand(folder) || !fitsInCommand(name) || !fitsInCommand(in_.postPetFolder)) {
+    void handleArchives(const QStringList& archives) {
+        for (const QString& archive : archives) {
+            if (!fitsInCommand(archive) || !fitsInCommand(in_.postPetFolder)) {
                 ui_.showError(kUnusableName);
                 return;
             }
-            const QString archive = joinPath(folder, name);
-            if (!library_.checkArchive(quoted(archive))) {
+            // A path given from outside the list may be gone or be a folder;
+            // the library is not asked about either.
+            if (!isReadableFile(archive) || !library_.checkArchive(quoted(archive))) {
                 ui_.showError(kUnsupported);
                 return;
             }
@@ -114,6 +112,17 @@ private:
 } // namespace
 
 void runExtraction(const RunInputs& inputs, RunUi& ui, const ArchiverLoader& loadArchiver) {
+    // Archives are read from where the list shows them when the field no
+    // longer names a folder.
+    const QString folder = isFolder(inputs.downloadFolder) ? inputs.downloadFolder : inputs.listedFolder;
+    QStringList archives;
+    for (const QString& name : inputs.selectedArchives)
+        archives.append(joinPath(folder, name));
+    runExtractionOfFiles(archives, inputs, ui, loadArchiver);
+}
+
+void runExtractionOfFiles(const QStringList& archivePaths, const RunInputs& inputs, RunUi& ui,
+                          const ArchiverLoader& loadArchiver) {
     const std::unique_ptr<ArchiverLibrary> library = loadArchiver();
     if (!library) {
         ui.showError(kCannotLoad);
@@ -127,7 +136,7 @@ void runExtraction(const RunInputs& inputs, RunUi& ui, const ArchiverLoader& loa
         ui.showError(kNoPostPetFolder);
         return;
     }
-    Run(inputs, ui, *library).handleArchives();
+    Run(inputs, ui, *library).handleArchives(archivePaths);
 }
 
 } // namespace ostrilo

@@ -47,4 +47,11 @@ using ArchiverLoader = std::function<std::unique_ptr<ArchiverLibrary>()>;
 // with EConvertError; everything the run holds is released on every way out.
 void runExtraction(const RunInputs& inputs, RunUi& ui, const ArchiverLoader& loadArchiver);
 
+// The same run over archives named by their paths, wherever they are, in the
+// order given (archives from the command line or dropped on the window). The
+// selection and the folders it comes from are not read; a path that is no
+// readable file is refused as an archive the library does not accept.
+void runExtractionOfFiles(const QStringList& archivePaths, const RunInputs& inputs, RunUi& ui,
+                          const ArchiverLoader& loadArchiver);
+
 } // namespace ostrilo

@@ -5,6 +5,7 @@
 #include "windows/plain_label.h"
 #include "windows/program_font.h"
 #include "windows/program_icon.h"
+#include "windows/program_version.h"
 #include "windows/screen_centre.h"
 
 #include <QCloseEvent>
@@ -40,7 +41,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     ApName = label(this, "ApName", QStringLiteral("Ostrilo"), 72, 24, 123, 16);
     setHeadingFont(ApName);
     Version = label(this, "Version", QStringLiteral("Version."), 96, 48, 41, 12);
-    VersinNo = label(this, "VersinNo", QStringLiteral("1.12"), 144, 48, 20, 12);
+    VersinNo = label(this, "VersinNo", kProgramVersion, 144, 48, 20, 12);
     Notice = label(this, "Notice", QStringLiteral("フリーソフトウェア"), 72, 64, 127, 12);
     for (QLabel* text : {Version, VersinNo, Notice})
         text->adjustSize();

@@ -54,6 +54,7 @@ TMainForm::TMainForm(QWidget* parent)
     buildControls();
     buildMenu();
     connectHandlers();
+    acceptDropsOnFolderFields();
     resize(kClientWidth, kClientHeight + kMenuBarHeight);
     openCentredOnScreen(this);
     PPFSet->setFocus();
@@ -140,19 +141,29 @@ void TMainForm::connectHandlers() {
     connect(Exit, &QAction::triggered, this, guarded([this] { ExitClick(); }));
 }
 
-void TMainForm::ExtractClick() {
+RunInputs TMainForm::runInputs() const {
     RunInputs inputs;
+    inputs.postPetFolder = PPFolder->currentText();
+    inputs.storeFolder = StoreFolder->text();
+    inputs.copySnacks = CopyFlag->isChecked();
+    return inputs;
+}
+
+void TMainForm::ExtractClick() {
+    RunInputs inputs = runInputs();
     const QStringList names = FileList->items();
     for (int row = 0; row < names.size(); ++row)
         if (FileList->isItemSelected(row))
             inputs.selectedArchives.append(names[row]);
     inputs.downloadFolder = DLFolder->text();
     inputs.listedFolder = FileList->folder();
-    inputs.postPetFolder = PPFolder->currentText();
-    inputs.storeFolder = StoreFolder->text();
-    inputs.copySnacks = CopyFlag->isChecked();
     MainFormRunUi ui(this);
     runExtraction(inputs, ui, loadArchiver);
+}
+
+void TMainForm::ExtractFiles(const QStringList& archivePaths) {
+    MainFormRunUi ui(this);
+    runExtractionOfFiles(archivePaths, runInputs(), ui, loadArchiver);
 }
 
 void TMainForm::ExitClick() {

@@ -58,6 +58,10 @@ public:
     void CopyFlagClick();
     void FontSetClick();
 
+    // One extraction run over archives named by their paths, wherever they
+    // are: those given on the command line or dropped on the window.
+    void ExtractFiles(const QStringList& archivePaths);
+
     void ApplyStoredFont();
     void LoadSettings();
     void LoadFolderList();
@@ -66,6 +70,13 @@ public:
 
     // How an extraction run obtains the archiver library.
     ArchiverLoader loadArchiver;
+
+protected:
+    // Archives dropped anywhere but on the folder fields start a run; the
+    // fields take folders themselves.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // The face the font dialog opens on: the one confirmed last in this run.
@@ -78,6 +89,10 @@ private:
     // The folder picker's result, or an empty text when it was cancelled.
     QString pickFolder();
     void setFolderItems(const QStringList& folders);
+    // What a run takes from the window besides the archives.
+    RunInputs runInputs() const;
+    bool isOverFolderField(const QPoint& position) const;
+    void acceptDropsOnFolderFields();
     void buildControls();
     void buildMenu();
     void connectHandlers();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -16,7 +17,13 @@ int runMainWindow(const MainWindowFactory& createMainWindow);
 // The application object's name and icon, before any window is made.
 void prepareApplication();
 
-// The whole program: the application object, its title, the main window.
+// The main window, with one extraction run over `archives` queued to start
+// once the event loop runs, so after the window is shown.
+std::unique_ptr<QWidget> openMainForm(const QStringList& archives);
+
+// The whole program: --help and --version, answered without a display; the
+// application object, its title, the main window and the archives named on
+// the command line.
 int runApplication(int argc, char** argv);
 
 } // namespace ostrilo

@@ -387,6 +387,18 @@ TEST_F(ExtractionRunTest, TextsThatWouldChangeACommandAreRefused) {
     EXPECT_TRUE(standInCalls().filter("b\"c").isEmpty());
 }
 
+TEST_F(ExtractionRunTest, GivenPathsThatAreNoReadableFileNeverReachTheLibrary) {
+    useStandIn();
+    test::writeBytes(downloads() + "/a.zip", "");
+    for (const QString& path : {root.path() + "/nowhere.zip", downloads()}) {
+        QFile::remove(root.path() + "/calls.log");
+        boxes.boxes.clear();
+        form->ExtractFiles({path, downloads() + "/a.zip"});
+        EXPECT_EQ(boxes.texts(), QStringList{kUnsupported}) << path.toStdString();
+        EXPECT_TRUE(standInCalls().filter("check").isEmpty()) << path.toStdString();
+    }
+}
+
 TEST_F(ExtractionRunTest, ArchivesComeFromTheFolderTheListShows) {
     archive("a.zip", {{"dog.pac", "dog"}});
     showDownloads();
