@@ -1,6 +1,7 @@
 #include "windows/startup.h"
 
 #include "base/exception.h"
+#include "base/paths.h"
 #include "windows/command_line.h"
 #include "windows/event_guard.h"
 #include "windows/main_form.h"
@@ -8,7 +9,6 @@
 #include "windows/program_icon.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTimer>
 #include <cstdio>
 
@@ -43,6 +43,8 @@ int runMainWindow(const MainWindowFactory& createMainWindow) {
 
 void prepareApplication() {
     QApplication::setApplicationName(kAppTitle);
+    // Lets the desktop match the window to the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(OSTRILO_APP_ID));
     QApplication::setWindowIcon(programIcon());
 }
 
@@ -57,7 +59,7 @@ std::unique_ptr<QWidget> openMainForm(const QStringList& archives) {
 int runApplication(int argc, char** argv) {
     // Qt's own options (-platform and the like) are only known once the
     // application object has taken them out, but it needs a display.
-    const CommandLine early = readCommandLine(argumentsAfterName(argc, argv), QDir::currentPath());
+    const CommandLine early = readCommandLine(argumentsAfterName(argc, argv), currentFolder());
     if (early.request == CommandLine::Request::ShowVersion) {
         print(stdout, versionText() + QLatin1Char('\n'));
         return 0;
@@ -69,7 +71,7 @@ int runApplication(int argc, char** argv) {
 
     QApplication app(argc, argv);
     prepareApplication();
-    const CommandLine line = readCommandLine(argumentsAfterName(argc, argv), QDir::currentPath());
+    const CommandLine line = readCommandLine(argumentsAfterName(argc, argv), currentFolder());
     if (line.request == CommandLine::Request::Refuse) {
         print(stderr, QStringLiteral("ostrilo: unknown option '%1'\n").arg(line.refusedOption) + usageText());
         return 2;

@@ -1,5 +1,6 @@
 #include "archiver/zip_fixtures.h"
 #include "base/exception.h"
+#include "base/paths.h"
 #include "settings/settings_key.h"
 #include "support/box_recorder.h"
 #include "support/kind_questions.h"
@@ -72,7 +73,7 @@ TEST(StartupTest, ArchivesNamedOnTheCommandLineAreExtractedInOneRunOnceTheWindow
     QDir::setCurrent(root.path() + "/one");
     const CommandLine line = readCommandLine({"a.zip", QFile::encodeName(root.path() + "/two/b.zip"),
                                               QFile::encodeName(root.path() + "/missing.zip")},
-                                             QDir::currentPath());
+                                             currentFolder());
 
     QStringList asked;
     test::confirmQuestions(2, &asked);
