@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic
     xvfb xauth x11-utils xdotool imagemagick
-    hyperfine time zip unzip libarchive-tools python3
+    hyperfine time zip unzip libarchive-tools python3 7zip
 )
 
 run() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

@@ -28,7 +28,20 @@ bool fitsInCommand(const QString& text) {
     return true;
 }
 
-QByteArray quoted(const QString& path) { return '"' + QFile::encodeName(path) + '"'; }
+QByteArray quoted(const QString& path) {
+    return '"' + QFile::encodeName(path) + '"';
+}
+
+// The file name a successful extraction reports, one line: empty unless it
+// is a plain name, so that no report leads a copy out of its folders.
+QByteArray writtenFileName(const QByteArray& output) {
+    if (!output.endsWith('\n'))
+        return {};
+    const QByteArray name = output.chopped(1);
+    if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains('\n'))
+        return {};
+    return name;
+}
 
 class Run {
 public:
@@ -83,24 +96,26 @@ private:
     void extract(const QString& archive, const std::string& name, PluginKind kind) {
         const QString destination =
             joinPath(in_.postPetFolder, QString::fromUtf8(kindFolder(kind).data(), kindFolder(kind).size()));
-        const QByteArray command = "-x -j " + quoted(archive) + " " + quoted(destination + QLatin1Char('/')) + " " +
-                                   QByteArray::fromStdString(name);
+        const QByteArray command = "-x -j " + quoted(archive) + " " + quoted(destination + QLatin1Char('/')) +
+                                   " " + QByteArray::fromStdString(name);
         QByteArray output;
         if (library_.unZip(command, output) != 0) {
             ui_.showError(kExtractFailed);
             return;
         }
         if (kind == PluginKind::Snack && in_.copySnacks)
-            copySnack(QString::fromStdString(std::string(lastPathComponent(name))));
+            copySnack(writtenFileName(output));
         ui_.showInfo(kExtracted);
     }
 
-    // The copy takes the file the extraction wrote: the entry's last name
-    // component, so no listed name leads it out of its folders.
-    void copySnack(const QString& fileName) {
+    // The copy takes the file the extraction wrote, by the name the library
+    // reports for it: deriving it from the entry name by a rule of our own
+    // once copied a stale file of another name.
+    void copySnack(const QByteArray& fileName) {
         const QString snackFolder = joinPath(in_.postPetFolder, QStringLiteral("おやつ"));
-        if (!isFolder(in_.storeFolder) ||
-            !copyFileReplacing(joinPath(snackFolder, fileName), joinPath(in_.storeFolder, fileName)))
+        if (fileName.isEmpty() || !isFolder(in_.storeFolder) ||
+            !copyFileReplacing(joinPath(snackFolder, QFile::decodeName(fileName)),
+                               joinPath(in_.storeFolder, QFile::decodeName(fileName))))
             ui_.showError(kCopyFailed);
     }
 
