@@ -52,12 +52,19 @@ void extractOne(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const fs::path folder = fs::temp_directory_path() / ("bench_extract_one." + std::to_string(::getpid()));
     fs::create_directories(folder);
-    const std::string archive = "\"" + makeArchive(folder, count).string() + "\"";
+    // Built by appending: GCC 12 misreads literal + string at -O3 (-Wrestrict).
+    std::string archive = "\"";
+    archive += makeArchive(folder, count).string();
+    archive += '"';
     if (UnZipCheckArchive(archive.c_str(), 1) == 0)
         std::abort();
     // The last entry: no search may profit from an early match.
-    const std::string command =
-        "-x -j " + archive + " \"" + (folder / "out").string() + "/\" " + entryName(count - 1);
+    std::string command = "-x -j ";
+    command += archive;
+    command += " \"";
+    command += (folder / "out").string();
+    command += "/\" ";
+    command += entryName(count - 1);
     std::vector<char> output(4096);
     for (auto _ : state)
         if (UnZip(nullptr, command.c_str(), output.data(), 4095) != 0)

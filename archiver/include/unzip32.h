@@ -1,7 +1,8 @@
 /*
  * libunzip32: Ostrilo's archiver library for zip archives.
  *
- * A plain C interface driven by command texts, safe to call from any thread.
+ * A plain C interface driven by command texts, safe to call from any thread;
+ * calls are served one at a time.
  *
  * Commands (words are separated by spaces; a double quote opens or closes a
  * quoted word, and a backslash never escapes it):
@@ -20,18 +21,17 @@
  *   -x -j "ARCHIVE" "DESTINATION/" NAME
  *       Extracts the entry whose listed name is exactly NAME (no wildcards)
  *       into DESTINATION, which is created if missing. The file written is
- *       the listed name less its folder parts:
- *       everything up to the last "/" or "\" and a drive prefix ("C:") is
- *       dropped; a name that is then empty, "." or ".." is refused. The entry
- *       is written to a temporary file in DESTINATION and renamed over the
- *       target only once its size and CRC are right, so a failure leaves the
- *       target as it was and no temporary file behind. A link standing at the
- *       target is replaced, never followed. The file gets mode 0644 less the
- *       umask and the entry's modification time. On success the output is
- *       the written file's name, as it now stands in DESTINATION, and LF:
- *       a caller that goes on to use the file takes this name, never its
- *       own reading of NAME. An archive that UnZipCheckArchive refuses
- *       yields no file.
+ *       the listed name less its folder parts: everything up to the last
+ *       "/" or "\" and a drive prefix ("C:") is dropped; a name that is
+ *       then empty, "." or ".." is refused. The entry is written to a
+ *       temporary file in DESTINATION and renamed over the target only once
+ *       its size and CRC are right, so a failure leaves the target as it
+ *       was and no temporary file behind. A link standing at the target is
+ *       replaced, never followed. The file gets mode 0644 less the umask and
+ *       the entry's modification time. On success the output is the written
+ *       file's name, as it now stands in DESTINATION, and LF: a caller that
+ *       goes on to use the file takes this name, never its own reading of
+ *       NAME. An archive that UnZipCheckArchive refuses yields no file.
  *
  * Listed names are UTF-8. A name that the archive marks as UTF-8, or that is
  * valid UTF-8, is taken as it stands; any other name is decoded from code
