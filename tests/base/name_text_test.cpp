@@ -1,0 +1,94 @@
+#include "base/name_text.h"
+
+#include <gtest/gtest.h>
+
+namespace ostrilo {
+namespace {
+
+QString carriedBytes(std::initializer_list<unsigned char> bytes) {
+    QString text;
+    for (const unsigned char byte : bytes)
+        text += QChar(char16_t(0xDC00 + byte));
+    return text;
+}
+
+struct NameCase {
+    const char* label;
+    QByteArray bytes;
+    QString text;  // the program's text for those bytes
+    QString shown; // what the user reads
+};
+
+class NameBytesTest : public testing::TestWithParam<NameCase> {};
+
+TEST_P(NameBytesTest, BytesSurviveTheTripThroughText) {
+    const NameCase& c = GetParam();
+    EXPECT_EQ(textFromBytes(c.bytes), c.text);
+    EXPECT_EQ(bytesFromText(c.text), c.bytes);
+    EXPECT_EQ(displayText(c.text), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameBytesTest,
+    testing::Values(
+        NameCase{"utf8", "/dl/日本語.zip", QStringLiteral("/dl/日本語.zip"),
+                 QStringLiteral("/dl/日本語.zip")},
+        NameCase{"cp932_a", "/dl/\x82\xA0.zip", "/dl/" + carriedBytes({0x82, 0xA0}) + ".zip",
+                 QStringLiteral("/dl/あ.zip")},
+        // The second byte of 表 is a backslash: one name, not a folder part.
+        NameCase{"cp932_hyo", "\x95\x5C.zip", carriedBytes({0x95}) + "\\.zip", QStringLiteral("表.zip")},
+        NameCase{"latin1_e", "caf\xE9.zip", "caf" + carriedBytes({0xE9}) + ".zip",
+                 QStringLiteral("caf\uFFFD.zip")},
+        NameCase{"lone_80", "\x80", carriedBytes({0x80}), QStringLiteral("\uFFFD")},
+        // Each folder part is read on its own: a UTF-8 folder above a CP932 name.
+        NameCase{"mixed_parts", "/ダウンロード/\x82\xA0/x",
+                 "/ダウンロード/" + carriedBytes({0x82, 0xA0}) + "/x", QStringLiteral("/ダウンロード/あ/x")},
+        // Encoded surrogates, overlong forms and cut sequences are not UTF-8;
+        // shown as code page 932 wherever those bytes happen to decode.
+        NameCase{"encoded_surrogate", "\xED\xB2\x80", carriedBytes({0xED, 0xB2, 0x80}),
+                 QStringLiteral("\uFFFD\uFFFD\uFFFD")},
+        NameCase{"overlong_slash", "\xC0\xAF", carriedBytes({0xC0, 0xAF}), QStringLiteral("ﾀｯ")},
+        NameCase{"cut_sequence", "a\xE3\x81", "a" + carriedBytes({0xE3, 0x81}), QStringLiteral("a\u7E3A")},
+        NameCase{"four_bytes", "\xF0\x9F\x90\xB1", QStringLiteral("🐱"), QStringLiteral("🐱")}),
+    [](const testing::TestParamInfo<NameCase>& info) { return info.param.label; });
+
+struct Cp932Case {
+    const char* label;
+    QByteArray bytes;
+    QString text;
+};
+
+class Cp932TextTest : public testing::TestWithParam<Cp932Case> {};
+
+TEST_P(Cp932TextTest, UndecodableBytesAreCarried) {
+    const Cp932Case& c = GetParam();
+    EXPECT_EQ(textFromCp932(c.bytes), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, Cp932TextTest,
+    testing::Values(Cp932Case{"plain", "C:\\PostPet\\\x83\x7C\x83\x58\x83\x67",
+                              QStringLiteral("C:\\PostPet\\ポスト")},
+                    Cp932Case{"wave_dash", "\x81\x60", QStringLiteral("～")},
+                    Cp932Case{"halfwidth", "\xBB\xB2\xC4", QStringLiteral("ｻｲﾄ")},
+                    Cp932Case{"a0", "a\xA0z", "a" + carriedBytes({0xA0}) + "z"},
+                    Cp932Case{"fd", "\xFD", carriedBytes({0xFD})},
+                    Cp932Case{"lone_lead_at_end", "x\x81", "x" + carriedBytes({0x81})},
+                    Cp932Case{"lead_before_cr", "\x81\r", carriedBytes({0x81}) + "\r"},
+                    // An unassigned pair: the lead is carried, the second byte read afresh.
+                    Cp932Case{"unassigned_pair", "\x85\x40", carriedBytes({0x85}) + "@"},
+                    Cp932Case{"nec_duplicate", "\xED\x40", QStringLiteral("纊")},
+                    Cp932Case{"nec_row13", "\x87\x90", QStringLiteral("≒")}),
+    [](const testing::TestParamInfo<Cp932Case>& info) { return info.param.label; });
+
+TEST(Cp932FromTextTest, EncodesWhatTheCodePageHolds) {
+    EXPECT_EQ(cp932FromText(QStringLiteral("ポスト\\ｻｲﾄ")),
+              QByteArray("\x83\x7C\x83\x58\x83\x67\\\xBB\xB2\xC4"));
+    EXPECT_EQ(cp932FromText(QStringLiteral("café")), std::nullopt);
+    // A carried byte written raw could pair with its neighbour and read back
+    // as another character, so it has no code page 932 form.
+    EXPECT_EQ(cp932FromText(carriedBytes({0x82, 0xA0})), std::nullopt);
+}
+
+} // namespace
+} // namespace ostrilo
