@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <span>
 
 namespace unzip32 {
 namespace {
@@ -78,8 +80,11 @@ std::optional<std::vector<CentralRecord>> readRecords(ArchiveBytes& bytes, const
     // the directory's size before anything is reserved for it.
     if (place.size > bytes.size() || place.count > place.size / kCentralSize)
         return std::nullopt;
-    std::vector<std::uint8_t> directory(place.size);
-    if (!bytes.read(place.offset, directory.data(), directory.size()))
+    // Read into memory left unset: the directory of a large archive runs to
+    // megabytes.
+    const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[place.size]);
+    const std::span<const std::uint8_t> directory(buffer.get(), place.size);
+    if (!bytes.read(place.offset, buffer.get(), directory.size()))
         return std::nullopt;
     std::vector<CentralRecord> records;
     records.reserve(place.count);

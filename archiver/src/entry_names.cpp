@@ -112,10 +112,11 @@ std::string listedName(std::string_view raw, bool markedUtf8) {
 }
 
 std::vector<std::string> distinctNames(std::vector<std::string> names) {
-    std::unordered_set<std::string> taken(names.begin(), names.end());
-    if (taken.size() == names.size())
+    std::unordered_set<std::string_view> seen(names.begin(), names.end());
+    if (seen.size() == names.size())
         return names;
-    std::unordered_set<std::string_view> seen;
+    std::unordered_set<std::string> taken(names.begin(), names.end());
+    seen.clear();
     for (std::string& name : names) {
         if (seen.insert(name).second)
             continue;

@@ -79,6 +79,8 @@ OpenArchive::~OpenArchive() {
 bool OpenArchive::crossChecked() {
     std::vector<std::string> names;
     std::vector<ListedEntry> entries;
+    names.reserve(directory_.records.size());
+    entries.reserve(directory_.records.size());
     for (zip_uint64_t i = 0; i < directory_.records.size(); ++i) {
         zip_stat_t st;
         zip_stat_init(&st);

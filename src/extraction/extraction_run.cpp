@@ -1,6 +1,7 @@
 #include "extraction/extraction_run.h"
 
 #include "base/file_copy.h"
+#include "base/name_text.h"
 #include "base/paths.h"
 #include "extraction/archiver_library.h"
 #include "extraction/listing_reader.h"
@@ -114,8 +115,8 @@ private:
     void copySnack(const QByteArray& fileName) {
         const QString snackFolder = joinPath(in_.postPetFolder, QStringLiteral("おやつ"));
         if (fileName.isEmpty() || !isFolder(in_.storeFolder) ||
-            !copyFileReplacing(joinPath(snackFolder, QFile::decodeName(fileName)),
-                               joinPath(in_.storeFolder, QFile::decodeName(fileName))))
+            !copyFileReplacing(joinPath(snackFolder, textFromBytes(fileName)),
+                               joinPath(in_.storeFolder, textFromBytes(fileName))))
             ui_.showError(kCopyFailed);
     }
 
