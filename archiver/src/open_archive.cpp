@@ -74,13 +74,9 @@ OpenArchive::~OpenArchive() {
     zip_discard(zip_);
 }
 
-// Reads what libzip makes of every entry, and makes sure the central
-// directory read for the checks is the one libzip read.
-bool OpenArchive::crossChecked() {
-    std::vector<std::string> names;
-    std::vector<ListedEntry> entries;
-    names.reserve(directory_.records.size());
-    entries.reserve(directory_.records.size());
+// Makes sure the central directory read for the checks is the one libzip
+// read.
+bool OpenArchive::crossChecked() const {
     for (zip_uint64_t i = 0; i < directory_.records.size(); ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
@@ -89,22 +85,42 @@ bool OpenArchive::crossChecked() {
         const CentralRecord& record = directory_.records[i];
         if (st.crc != record.crc || st.comp_size != record.compressedSize || st.size != record.size)
             return false;
-        if (std::optional<std::string> name = listedNameAt(zip_, i)) {
-            names.push_back(std::move(*name));
-            entries.push_back({i, {}, st.size, st.mtime});
-        }
     }
-    names = distinctNames(std::move(names));
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        entries[i].name = std::move(names[i]);
-    entries_ = std::move(entries);
-    byName_.reserve(entries_.size());
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        byName_.emplace(entries_[i].name, i);
     return true;
 }
 
-const ListedEntry* OpenArchive::find(std::string_view name) const {
+// Worked out on the first listing or extraction: a check needs neither.
+const std::vector<ListedEntry>& OpenArchive::entries() {
+    if (listed_)
+        return entries_;
+    std::vector<std::string> names;
+    std::vector<ListedEntry> entries;
+    for (zip_uint64_t i = 0; i < directory_.records.size(); ++i) {
+        if (std::optional<std::string> name = listedNameAt(zip_, i)) {
+            names.push_back(std::move(*name));
+            entries.push_back({i, {}, directory_.records[i].size, 0});
+        }
+    }
+    names = distinctNames(std::move(names));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].name = std::move(names[i]);
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip_, entries[i].index, 0, &st) == 0)
+            entries[i].modified = st.mtime;
+    }
+    entries_ = std::move(entries);
+    listed_ = true;
+    return entries_;
+}
+
+const ListedEntry* OpenArchive::find(std::string_view name) {
+    if (byName_.empty()) {
+        const std::vector<ListedEntry>& all = entries();
+        byName_.reserve(all.size());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            byName_.emplace(all[i].name, i);
+    }
     const auto found = byName_.find(name);
     return found == byName_.end() ? nullptr : &entries_[found->second];
 }
@@ -117,7 +133,7 @@ bool OpenArchive::consistent() {
 
 const std::string& OpenArchive::listing() {
     if (!listing_)
-        listing_ = formatListing(entries_);
+        listing_ = formatListing(entries());
     return *listing_;
 }
 

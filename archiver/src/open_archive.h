@@ -37,8 +37,8 @@ public:
 
     zip_t* zip() const { return zip_; }
     // File entries in archive order, each under a name no other one shares.
-    const std::vector<ListedEntry>& entries() const { return entries_; }
-    const ListedEntry* find(std::string_view name) const;
+    const std::vector<ListedEntry>& entries();
+    const ListedEntry* find(std::string_view name);
     const CentralRecord& record(zip_uint64_t index) const { return directory_.records[index]; }
     // True when every local header agrees with its central record and no
     // entry's data overlaps another's or runs past its room.
@@ -47,11 +47,12 @@ public:
 
 private:
     OpenArchive(std::unique_ptr<ArchiveBytes> bytes, zip_t* zip, CentralDirectory directory);
-    bool crossChecked();
+    bool crossChecked() const;
 
     std::unique_ptr<ArchiveBytes> bytes_; // outlives zip_, which may read from its memory
     zip_t* zip_;
     CentralDirectory directory_;
+    bool listed_ = false;
     std::vector<ListedEntry> entries_;
     std::unordered_map<std::string_view, std::size_t> byName_;
     std::optional<bool> consistent_;
