@@ -1,6 +1,7 @@
 // Reads a folder the way the file list does and prints the names, one a line,
 // so that it can be held against `ls -1`.
 #include "base/folder_files.h"
+#include "base/name_text.h"
 
 #include <cstdio>
 
@@ -9,7 +10,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: list_folder FOLDER\n");
         return 2;
     }
-    for (const QString& name : ostrilo::listFolderFiles(QString::fromLocal8Bit(argv[1])))
-        std::puts(name.toLocal8Bit().constData());
+    for (const QString& name : ostrilo::listFolderFiles(ostrilo::textFromBytes(argv[1])))
+        std::puts(ostrilo::bytesFromText(name).constData());
     return 0;
 }

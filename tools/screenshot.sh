@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Starts the real program under Xvfb with a throw-away home and settings
-# folder and writes a PNG of one of its windows:
-#   tools/screenshot.sh main|picker|font|about|confirm OUT.png [BUILD_DIR]
+# Starts the real program under Xvfb and the openbox window manager, with a
+# throw-away home, settings and download folder, and writes a PNG of one of
+# its windows, frame and caption bar included:
+#   tools/screenshot.sh main|picker|font|about|confirm|info|error OUT.png [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,15 +13,37 @@ exe="$PWD/$dir/ostrilo"
 [ -x "$exe" ] || { echo "no $exe: build first (tools/build.sh)" >&2; exit 1; }
 
 scratch=$(mktemp -d)
-trap 'kill "${app:-}" "${xvfb:-}" 2>/dev/null || true; [ -s "$scratch/stderr" ] && grep -v XDG_RUNTIME "$scratch/stderr" >&2; rm -rf "$scratch"' EXIT
+finish() {
+    local status=$?
+    kill ${app:-} ${wm:-} 2>/dev/null || true
+    wait ${app:-} ${wm:-} 2>/dev/null || true
+    kill ${xvfb:-} 2>/dev/null || true
+    wait ${xvfb:-} 2>/dev/null || true
+    # Qt's note about XDG_RUNTIME_DIR and openbox's about Debian's menu
+    # file are expected here; anything else is shown.
+    grep -hv -e XDG_RUNTIME -e debian-menu.xml "$scratch"/*.err >&2 2>/dev/null || true
+    rm -rf "$scratch"
+    exit "$status"
+}
+trap finish EXIT
+
 mkdir -p "$scratch/home/.config/Halgarth" "$scratch/downloads" "$scratch/PostPet" "$scratch/store"
 (cd "$scratch/downloads" && python3 - <<'PY'
 import zipfile
-with zipfile.ZipFile('doggy-snacks.zip', 'w') as z:
-    z.writestr('dog.pac', b'x' * 1200)
+archives = {
+    'doggy-snacks.zip': {'dog.pac': b'x' * 1200},
+    'pinky-room.zip': {'pinky.pac': b'x' * 40000, 'readme.txt': b'room'},
+    'starlight.zip': {'star.pxr': b'x' * 300},
+    # An old download whose name is CP932 bytes, not UTF-8.
+    b'\x82\xa0.zip': {'guest.pxr': b'x' * 500},
+}
+for name, entries in archives.items():
+    with zipfile.ZipFile(open(name, 'wb'), 'w') as z:
+        for entry, data in entries.items():
+            z.writestr(entry, data)
 PY
 )
-for name in rooms.zip treasure.lzh readme.txt; do : >"$scratch/downloads/$name"; done
+for name in treasure.lzh readme.txt; do : >"$scratch/downloads/$name"; done
 cat >"$scratch/home/.config/Halgarth/Vennick.ini" <<INI
 [General]
 PPPATH=$scratch/PostPet
@@ -28,20 +51,23 @@ DLPATH=$scratch/downloads
 SHPATH=$scratch/store
 INI
 
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp &
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.err" &
 xvfb=$!
-export DISPLAY=$display HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$scratch/display")" HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config
+openbox --sm-disable >"$scratch/openbox.err" 2>&1 &
+wm=$!
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
 
-"$exe" 2>"$scratch/stderr" &
+"$exe" 2>"$scratch/ostrilo.err" &
 app=$!
 
-# The id of the visible window with this exact title, waiting up to 10 s.
+# The id of a visible window with this exact title other than `$2`, waiting
+# up to 10 s.
 window_named() {
     local id=""
     for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vx "${2:-none}" | head -n 1 || true)
         [ -n "$id" ] && { echo "$id"; return; }
         sleep 0.1
     done
@@ -49,20 +75,36 @@ window_named() {
     exit 1
 }
 
+# Double-clicks the first file in the list, doggy-snacks.zip, and gives the
+# confirmation dialog that asks about its snack.
+confirm_first_file() {
+    xdotool mousemove --window "$main" 40 146 click --repeat 2 --delay 80 1
+    window_named "確認"
+}
+
 main=$(window_named Ostrilo)
 sleep 0.5
+other=none
 case "$which" in
 main) title=Ostrilo ;;
 picker) xdotool windowfocus --sync "$main"; xdotool key space; title="フォルダの設定" ;;
 font) xdotool windowfocus --sync "$main"; xdotool key ctrl+f; title="ﾌｫﾝﾄ" ;;
 about) xdotool windowfocus --sync "$main"; xdotool key ctrl+a; title="ﾊﾞｰｼﾞｮﾝ情報" ;;
-confirm)
-    # Double-click the first file, doggy-snacks.zip, in the file list.
-    xdotool mousemove --window "$main" 40 146 click --repeat 2 --delay 80 1
-    title="確認" ;;
+confirm) confirm_first_file >/dev/null; title="確認" ;;
+info)
+    confirm=$(confirm_first_file)
+    sleep 0.3
+    # The dialog's "解凍" button.
+    xdotool mousemove --window "$confirm" 61 236 click 1
+    title=Ostrilo other=$main ;;
+error)
+    # Select readme.txt, which is no archive, and press "解凍" from the keyboard.
+    xdotool mousemove --window "$main" 40 146 click 1
+    xdotool key r Tab Return
+    title="エラー" ;;
 *) echo "unknown window: $which" >&2; exit 2 ;;
 esac
-target=$(window_named "$title")
+target=$(window_named "$title" "$other")
 sleep 0.5
-import -window "$target" "$out"
+import -frame -window "$target" "$out"
 echo "$out"

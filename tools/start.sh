@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Ostrilo and starts it.
+# Builds what the program needs (the executable and the archiver library)
+# and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,5 +9,5 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
     echo "Start it from a desktop session, or under a virtual one: xvfb-run -a tools/start.sh" >&2
     exit 1
 fi
-dir=$(tools/build.sh | tail -n 1)
-exec "$dir/ostrilo"
+dir=$(tools/build.sh ostrilo unzip32 | tail -n 1)
+exec "$dir/ostrilo" "$@"

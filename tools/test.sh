@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the plain build, or with --sanitize the
-# sanitizer build. Nothing touches the user's settings or folders.
+# Builds everything and runs every test: the plain build, or with --sanitize
+# the sanitizer build. Nothing touches the user's settings or folders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

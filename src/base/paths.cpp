@@ -1,9 +1,11 @@
 #include "base/paths.h"
 
 #include "base/exception.h"
+#include "base/name_text.h"
 
-#include <QFile>
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,12 +16,12 @@ QString joinPath(const QString& folder, const QString& name) {
 }
 
 bool pathExists(const QString& path) {
-    return !path.isEmpty() && ::access(QFile::encodeName(path).constData(), F_OK) == 0;
+    return !path.isEmpty() && ::access(bytesFromText(path).constData(), F_OK) == 0;
 }
 
 bool isFolder(const QString& path) {
     struct stat st {};
-    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !path.isEmpty() && ::stat(bytesFromText(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 int inOutCodeForErrno(int error) {
@@ -43,8 +45,14 @@ int inOutCodeForErrno(int error) {
 
 void changeDirectory(const QString& folder) {
     // chdir("") fails with ENOENT, which is what the empty text should give.
-    if (::chdir(QFile::encodeName(folder).constData()) != 0)
+    if (::chdir(bytesFromText(folder).constData()) != 0)
         throw EInOutError(inOutCodeForErrno(errno));
+}
+
+QString currentFolder() {
+    // Without a buffer getcwd() allocates one as long as the path needs.
+    const std::unique_ptr<char, decltype(&std::free)> path(::getcwd(nullptr, 0), &std::free);
+    return path ? textFromBytes(path.get()) : QString();
 }
 
 bool sameFolderName(const QString& a, const QString& b) {

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// Every path here is the program's text for the file system's bytes (see
+// name_text.h), so a name read from the disk reaches the same file again.
+
 namespace ostrilo {
 
 // Folder and name joined by exactly one separator, whatever the folder text
@@ -18,6 +21,10 @@ bool isFolder(const QString& path);
 // Makes the folder the process's current directory, or raises EInOutError
 // with the code of the failure table.
 void changeDirectory(const QString& folder);
+
+// The process's current directory, its bytes kept (see name_text.h).
+// Empty when it can no longer be named (it was removed).
+QString currentFolder();
 
 // The I/O failure code for a failed change of folder with this errno.
 int inOutCodeForErrno(int error);

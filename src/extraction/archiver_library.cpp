@@ -22,8 +22,8 @@ QString ArchiverLibrary::fileName() {
 
 QStringList ArchiverLibrary::defaultCandidates() {
     const QString folder = QCoreApplication::applicationDirPath();
-    return {folder + QLatin1Char('/') + fileName(), folder + QStringLiteral("/../lib/") + fileName(),
-            fileName()};
+    return {folder + QLatin1Char('/') + fileName(),
+            folder + QStringLiteral("/" OSTRILO_ARCHIVER_FOLDER_FROM_PROGRAM "/") + fileName(), fileName()};
 }
 
 std::unique_ptr<ArchiverLibrary> ArchiverLibrary::load(const QStringList& candidates) {

@@ -19,8 +19,9 @@ public:
     // The library's bare file name on this platform.
     static QString fileName();
 
-    // Where the program looks: the executable's folder, the lib folder
-    // beside it, then the system's own search by bare name.
+    // Where the program looks: the executable's folder (the build tree), the
+    // private library folder of an installed program, then the system's own
+    // search by bare name.
     static QStringList defaultCandidates();
 
     // The first candidate that loads, or null when none does or the one that

@@ -6,8 +6,6 @@
 #include "extraction/archiver_library.h"
 #include "extraction/listing_reader.h"
 
-#include <QFile>
-
 namespace ostrilo {
 namespace {
 
@@ -30,7 +28,7 @@ bool fitsInCommand(const QString& text) {
 }
 
 QByteArray quoted(const QString& path) {
-    return '"' + QFile::encodeName(path) + '"';
+    return '"' + bytesFromText(path) + '"';
 }
 
 // The file name a successful extraction reports, one line: empty unless it
@@ -138,7 +136,7 @@ void runExtraction(const RunInputs& inputs, RunUi& ui, const ArchiverLoader& loa
         ui.showError(kBusy);
         return;
     }
-    if (!isFolder(inputs.postPetFolder)) {
+    if (!inputs.selectedArchives.isEmpty() && !isFolder(inputs.postPetFolder)) {
         ui.showError(kNoPostPetFolder);
         return;
     }

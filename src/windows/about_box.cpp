@@ -2,8 +2,10 @@
 
 #include "windows/event_guard.h"
 #include "windows/layout.h"
+#include "windows/plain_label.h"
 #include "windows/program_font.h"
 #include "windows/program_icon.h"
+#include "windows/screen_centre.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -16,7 +18,7 @@ namespace {
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
               int height) {
-    auto* l = new QLabel(text, parent);
+    auto* l = plainLabel(text, parent);
     l->setObjectName(QLatin1String(name));
     l->setGeometry(left, top, width, height);
     return l;
@@ -28,6 +30,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     dressWindow(this, "AboutBox", QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
     setFixedSize(273, 141);
+    openCentredOnScreen(this);
 
     Bevel1 = place(new QFrame(this), "Bevel1", 8, 8, 257, 97);
     Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -2,7 +2,9 @@
 
 #include "windows/event_guard.h"
 #include "windows/layout.h"
+#include "windows/plain_label.h"
 #include "windows/program_font.h"
+#include "windows/screen_centre.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -11,7 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 namespace ostrilo {
 namespace {
@@ -21,7 +22,7 @@ constexpr int kClientHeight = 268;
 constexpr int kGroupCaptionHeight = 16;
 
 QLabel* line(QWidget* parent, const char* name, int top, const QString& text = {}) {
-    auto* label = place(new QLabel(text, parent), name, 16, top, 201, 16);
+    auto* label = place(plainLabel(text, parent), name, 16, top, 201, 16);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
@@ -35,6 +36,7 @@ TExtQueryDlg::TExtQueryDlg(QWidget* parent)
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     dressWindow(this, "ExtQueryDlg", QStringLiteral("確認"));
     setFixedSize(kClientWidth, kClientHeight);
+    openCentredOnScreen(this);
 
     Line1 = line(this, "Line1", 16);
     Line2 = line(this, "Line2", 32);
@@ -52,8 +54,9 @@ TExtQueryDlg::TExtQueryDlg(QWidget* parent)
     }
     connect(Extract, &QPushButton::clicked, this, guarded([this] { done(1); }));
     connect(Cancel, &QPushButton::clicked, this, guarded([this] { done(2); }));
-    setTabOrder(item(0), Extract);
-    setTabOrder(Extract, Cancel);
+    QWidget* const tabOrder[] = {item(0), item(1), item(2), item(3), Extract, Cancel};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
 void TExtQueryDlg::buildRadioGroup() {
@@ -77,6 +80,11 @@ void TExtQueryDlg::buildRadioGroup() {
                 if (itemIndex() >= 0)
                     FormActivate();
             }));
+    // Tab enters the group on the checked item only, whoever checked it.
+    connect(items_, &QButtonGroup::idToggled, this, [this] {
+        for (QAbstractButton* radio : items_->buttons())
+            radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    });
 }
 
 int TExtQueryDlg::itemIndex() const {
@@ -113,9 +121,6 @@ int TExtQueryDlg::ask(const QString& line1, const QString& line2, PluginKind gue
 void TExtQueryDlg::showEvent(QShowEvent* event) {
     if (!shownBefore_) {
         shownBefore_ = true;
-        const QRect screen =
-            (parentWidget() ? parentWidget()->screen() : this->screen())->availableGeometry();
-        move(screen.center() - rect().center());
         lastFocus_ = item(itemIndex());
     }
     if (lastFocus_)

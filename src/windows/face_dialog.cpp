@@ -1,6 +1,8 @@
 #include "windows/face_dialog.h"
 
 #include "windows/layout.h"
+#include "windows/plain_label.h"
+#include "windows/screen_centre.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -24,7 +26,7 @@ FaceDialog::FaceDialog(const QString& face, QWidget* parent) : QDialog(parent) {
     faces_->setCurrentItem(faces_->findItems(face, Qt::MatchExactly).front());
     connect(faces_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 
-    auto* sample = new QLabel(QStringLiteral("Aaあア亜"), this);
+    auto* sample = plainLabel(QStringLiteral("Aaあア亜"), this);
     sample->setMinimumHeight(40);
     connect(faces_, &QListWidget::currentTextChanged, sample, [sample](const QString& family) {
         QFont font(family);
@@ -40,11 +42,12 @@ FaceDialog::FaceDialog(const QString& face, QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("ﾌｫﾝﾄ名:"), this));
+    layout->addWidget(plainLabel(QStringLiteral("ﾌｫﾝﾄ名:"), this));
     layout->addWidget(faces_);
     layout->addWidget(sample);
     layout->addWidget(buttons);
     resize(300, 360);
+    openCentredOnScreen(this);
 }
 
 QString FaceDialog::face() const {

@@ -7,7 +7,7 @@
 
 namespace ostrilo {
 
-FileListBox::FileListBox(QWidget* parent) : QListView(parent), folder_(QDir::currentPath()) {
+FileListBox::FileListBox(QWidget* parent) : QListView(parent), folder_(currentFolder()) {
     setModel(&model_);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -21,7 +21,8 @@ FileListBox::FileListBox(QWidget* parent) : QListView(parent), folder_(QDir::cur
 void FileListBox::pointAt(const QString& text) {
     if (text.isEmpty())
         return;
-    const QString target = QDir::cleanPath(QDir::current().absoluteFilePath(text));
+    const QString target =
+        QDir::cleanPath(QDir::isAbsolutePath(text) ? text : joinPath(currentFolder(), text));
     if (sameFolderName(target, folder_))
         return;
     changeDirectory(text);

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "windows/shown_names_model.h"
+
 #include <QListView>
-#include <QStringListModel>
 
 namespace ostrilo {
 
 // The names of the files of one folder, sorted without regard to case, with
-// extended multi-selection. The folder is read when the box is first shown
+// extended multi-selection. Items are the names as they are on the disk;
+// the box shows them in their readable form. The folder is read when the box is first shown
 // and whenever it moves to another folder, never otherwise.
 class FileListBox : public QListView {
     Q_OBJECT
@@ -35,7 +37,7 @@ protected:
 private:
     void read();
 
-    QStringListModel model_;
+    ShownNamesModel model_;
     QString folder_;
     bool shown_ = false;
 };

@@ -7,7 +7,9 @@
 #include "windows/layout.h"
 #include "windows/menu_keys_first.h"
 #include "windows/message_boxes.h"
+#include "windows/plain_label.h"
 #include "windows/program_font.h"
+#include "windows/screen_centre.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,7 +28,7 @@ constexpr int kClientHeight = 398;
 constexpr int kMenuBarHeight = 19;
 
 QLabel* heading(QWidget* parent, const char* name, const QString& text, int left, int top, int width) {
-    auto* label = place(new QLabel(text, parent), name, left, top, width, 16);
+    auto* label = place(plainLabel(text, parent), name, left, top, width, 16);
     setHeadingFont(label);
     return label;
 }
@@ -52,6 +54,7 @@ TMainForm::TMainForm(QWidget* parent)
     buildMenu();
     connectHandlers();
     resize(kClientWidth, kClientHeight + kMenuBarHeight);
+    openCentredOnScreen(this);
     PPFSet->setFocus();
     ApplyStoredFont();
     LoadSettings();
@@ -62,7 +65,6 @@ TMainForm::~TMainForm() = default;
 void TMainForm::buildControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("Client"));
-    client->setMinimumSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
 
     // The bevel is built first so that it lies beneath the controls it frames.
@@ -89,6 +91,10 @@ void TMainForm::buildControls() {
     CopyFlag->setChecked(true);
     StoreFolder = place(new QLineEdit(client), "StoreFolder", 8, 368, 257, 17);
     SFSet = place(new QPushButton(QStringLiteral("参照"), client), "SFSet", 272, 368, 49, 17);
+
+    // A focused button takes Enter as well as Space.
+    for (QPushButton* button : {PPFSet, DLFSet, Extract, SFSet})
+        button->setAutoDefault(true);
 
     const QList<QWidget*> tabOrder{PPFSet,   DLFolder, DLFSet,      FileList, Extract,
                                    PPFolder, CopyFlag, StoreFolder, SFSet};

@@ -1,7 +1,9 @@
 #include "windows/message_boxes.h"
 
 #include "base/exception.h"
+#include "windows/info_box.h"
 #include "windows/program_icon.h"
+#include "windows/screen_centre.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -27,6 +29,18 @@ QMessageBox::Icon toQt(BoxIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// Qt sizes a message box only as it shows it, so it is centred then.
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        centreOnScreen(this);
+    }
+};
+
 void present(const BoxRequest& request) {
     if (const auto& presenter = currentPresenter())
         presenter(request);
@@ -41,10 +55,19 @@ void setBoxPresenter(BoxPresenter presenter) {
 }
 
 void presentOnScreen(const BoxRequest& request) {
-    QMessageBox box(toQt(request.icon), request.caption, request.text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    // The information box is the one without an icon.
+    if (request.icon == BoxIcon::None) {
+        InfoBox(request.caption, request.text, QApplication::activeWindow()).exec();
+        return;
+    }
+    CentredMessageBox box(toQt(request.icon), request.caption, request.text, QMessageBox::NoButton,
+                          QApplication::activeWindow());
+    // Texts name files and folders: a name that looks like markup is still
+    // a name.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowIcon(programIcon());
     box.setWindowModality(Qt::ApplicationModal);
+    openCentredOnScreen(&box);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);

@@ -1,12 +1,15 @@
 #include "windows/pp_set_form.h"
 
+#include "base/folder_files.h"
+#include "base/name_text.h"
 #include "base/paths.h"
 #include "windows/event_guard.h"
 #include "windows/layout.h"
+#include "windows/plain_label.h"
+#include "windows/screen_centre.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,6 +38,10 @@ QString lastName(const QString& path) {
     return path == kRoot ? kRoot : path.section(QLatin1Char('/'), -1);
 }
 
+bool isInside(const QString& folder, const QString& root) {
+    return root == kRoot || folder == root || folder.startsWith(root + QLatin1Char('/'));
+}
+
 } // namespace
 
 QString shortenedPath(const QString& path, const QFontMetrics& metrics, int width) {
@@ -50,9 +57,11 @@ QString shortenedPath(const QString& path, const QFontMetrics& metrics, int widt
     return parts.size() > 1 ? dots + QLatin1Char('/') + parts.last() : path;
 }
 
-TPPSetForm::TPPSetForm(QWidget* parent) : QDialog(parent) {
+TPPSetForm::TPPSetForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
     dressWindow(this, "PPSetForm", QStringLiteral("フォルダの設定"));
     resize(314, 318);
+    openCentredOnScreen(this);
 
     Bevel1 = place(new QFrame(this), "Bevel1", 8, 8, 297, 257);
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -61,7 +70,7 @@ TPPSetForm::TPPSetForm(QWidget* parent) : QDialog(parent) {
     QPalette white = DirectoryListBox1->palette();
     white.setColor(QPalette::Base, Qt::white);
     DirectoryListBox1->setPalette(white);
-    LblPath = place(new QLabel(this), "LblPath", 24, 232, 265, 17);
+    LblPath = place(plainLabel({}, this), "LblPath", 24, 232, 265, 17);
     OKBtn = place(new QPushButton(QStringLiteral("OK"), this), "OKBtn", 72, 279, 75, 25);
     CancelBtn = place(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this), "CancelBtn", 168, 279, 75, 25);
     OKBtn->setDefault(true);
@@ -69,7 +78,7 @@ TPPSetForm::TPPSetForm(QWidget* parent) : QDialog(parent) {
     setTabOrder(CancelBtn, DriveComboBox1);
     setTabOrder(DriveComboBox1, DirectoryListBox1);
 
-    folder_ = QDir::currentPath();
+    folder_ = currentFolder();
     fillDrives();
     fillFolders();
     DirectoryListBox1Change();
@@ -89,26 +98,30 @@ void TPPSetForm::fillDrives() {
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
         if (volume.isValid() && volume.isReady() && !roots.contains(volume.rootPath()))
             roots.append(volume.rootPath());
-    for (const QString& root : roots)
-        DriveComboBox1->addItem(root, root);
-    // The drive shown is the file system the current folder lies on.
-    const QString current = QStorageInfo(folder_).rootPath();
-    DriveComboBox1->setCurrentIndex(
-        std::max(0, DriveComboBox1->findData(current.isEmpty() ? kRoot : current)));
+    // The drive shown is the file system the current folder lies on: the
+    // deepest root above it. The folder comes from getcwd(), so it holds no
+    // link that would hide its file system.
+    int current = 0;
+    for (const QString& root : roots) {
+        DriveComboBox1->addItem(displayText(root), root);
+        if (isInside(folder_, root) && root.size() > DriveComboBox1->itemData(current).toString().size())
+            current = DriveComboBox1->count() - 1;
+    }
+    DriveComboBox1->setCurrentIndex(current);
 }
 
 void TPPSetForm::fillFolders() {
     DirectoryListBox1->clear();
     const QStringList path = pathFromRoot(folder_);
     for (qsizetype depth = 0; depth < path.size(); ++depth) {
-        auto* item = new QListWidgetItem(QString(depth * kIndent, QLatin1Char(' ')) + lastName(path[depth]));
+        auto* item = new QListWidgetItem(QString(depth * kIndent, QLatin1Char(' ')) +
+                                         displayText(lastName(path[depth])));
         item->setData(Qt::UserRole, path[depth]);
         DirectoryListBox1->addItem(item);
     }
-    const QStringList subfolders =
-        QDir(folder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : subfolders) {
-        auto* item = new QListWidgetItem(QString(path.size() * kIndent, QLatin1Char(' ')) + name);
+    for (const QString& name : listSubfolders(folder_)) {
+        auto* item =
+            new QListWidgetItem(QString(path.size() * kIndent, QLatin1Char(' ')) + displayText(name));
         item->setData(Qt::UserRole, folder_ == kRoot ? kRoot + name : folder_ + QLatin1Char('/') + name);
         DirectoryListBox1->addItem(item);
     }
@@ -121,13 +134,13 @@ void TPPSetForm::enterLine(QListWidgetItem* item) {
 
 void TPPSetForm::moveTo(const QString& folder) {
     changeDirectory(folder);
-    folder_ = QDir::currentPath();
+    folder_ = currentFolder();
     fillFolders();
     DirectoryListBox1Change();
 }
 
 void TPPSetForm::DirectoryListBox1Change() {
-    LblPath->setText(shortenedPath(folder_, LblPath->fontMetrics(), LblPath->width()));
+    LblPath->setText(shortenedPath(displayText(folder_), LblPath->fontMetrics(), LblPath->width()));
 }
 
 void TPPSetForm::keyPressEvent(QKeyEvent* event) {

@@ -1,16 +1,27 @@
 #include "archiver/zip_fixtures.h"
 
-#include <QDirIterator>
-#include <QFile>
+#include "base/name_text.h"
+
 #include <QProcess>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <zip.h>
 
 namespace ostrilo::test {
+namespace {
+
+// Fixture paths may carry bytes that are not UTF-8 (see name_text.h).
+std::filesystem::path diskPath(const QString& path) {
+    return bytesFromText(path).toStdString();
+}
+
+} // namespace
 
 void writeZip(const QString& path, const std::vector<FixtureEntry>& entries) {
     int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* archive = zip_open(bytesFromText(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(archive, nullptr) << error;
     for (const FixtureEntry& entry : entries) {
         zip_source_t* source = zip_source_buffer(archive, entry.data.constData(),
@@ -41,14 +52,17 @@ QByteArray emptyZip() {
 }
 
 QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    std::ifstream file(diskPath(path), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return QByteArray::fromStdString(bytes);
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
+    std::ofstream file(diskPath(path), std::ios::binary | std::ios::trunc);
+    ASSERT_TRUE(file.is_open()) << bytesFromText(path).toStdString();
+    file.write(bytes.constData(), bytes.size());
+    file.close();
+    ASSERT_TRUE(file.good());
 }
 
 void patchFile(const QString& path, const QByteArray& from, const QByteArray& to) {
@@ -69,10 +83,10 @@ void runPython(const QString& script, const QString& path) {
 
 QStringList filesBelow(const QString& root) {
     QStringList files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(it.next().mid(root.size() + 1));
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(diskPath(root), error))
+        if (!entry.is_directory())
+            files.append(textFromBytes(entry.path().lexically_relative(diskPath(root)).native()));
     files.sort();
     return files;
 }

@@ -1,7 +1,9 @@
 #include "archiver/zip_fixtures.h"
+#include "base/paths.h"
 #include "extraction/archiver_library.h"
 #include "support/box_recorder.h"
 #include "support/modal.h"
+#include "support/odd_names.h"
 #include "support/scoped_settings.h"
 #include "windows/ext_query_dlg.h"
 #include "windows/file_list_box.h"
@@ -121,7 +123,7 @@ protected:
     }
 
     test::ScopedSettings settings;
-    QTemporaryDir root;
+    test::ScratchDir root;
     test::BoxRecorder boxes;
     std::unique_ptr<TMainForm> form;
     std::vector<Reply> queue;
@@ -262,6 +264,28 @@ TEST_F(ExtractionRunTest, FailedCopyIsReportedAndTheExtractionStillAnnounced) {
     EXPECT_FALSE(QFile::exists(root.path() + "/no-such-store"));
 }
 
+TEST_F(ExtractionRunTest, NamesInAnyEncodingAreCheckedListedExtractedAndCopied) {
+    for (const test::OddName& odd : test::oddNames()) {
+        // Every folder the run touches lies below one named with the bytes.
+        const QString base = joinPath(root.path(), textFromBytes(odd.bytes));
+        const QString dl = base + "/dl", pp = base + "/pp", st = base + "/st";
+        for (const QString& folder : {base, dl, pp, st})
+            test::makeFolder(folder);
+        const QString archiveName = textFromBytes(odd.bytes + ".zip");
+        test::writeZip(joinPath(dl, archiveName), {{"dog.pac", "dog"}});
+        form->DLFolder->setText(dl);
+        form->PPFolder->setEditText(pp);
+        form->StoreFolder->setText(st);
+        boxes.boxes.clear();
+        select({archiveName});
+        run({{}});
+        EXPECT_EQ(boxes.texts(), QStringList{kExtracted}) << odd.what;
+        EXPECT_EQ(test::filesBelow(pp), QStringList{kSnacks + "/dog.pac"}) << odd.what;
+        EXPECT_EQ(test::readBytes(st + "/dog.pac"), "dog") << odd.what;
+        EXPECT_EQ(test::filesBelow(st), QStringList{"dog.pac"}) << odd.what;
+    }
+}
+
 TEST_F(ExtractionRunTest, LongArchiveHasEveryPluginAskedAbout) {
     std::vector<FixtureEntry> entries;
     for (int i = 0; i < 3000; ++i)
@@ -340,6 +364,32 @@ TEST_F(ExtractionRunTest, NothingSelectedStillAsksWhetherTheLibraryIsBusy) {
     run({});
     EXPECT_EQ(standInCalls(), QStringList{"running "});
     EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+// With nothing to handle, the library's two refusals are all a run can show.
+TEST_F(ExtractionRunTest, NothingSelectedShowsNoMoreThanTheLibraryBoxes) {
+    const struct {
+        const char* library;
+        const char* busy;
+        QStringList shown;
+    } table[] = {
+        {"libmissing.so", "0", {QStringLiteral("UNZIP32.DLLがロードできません")}},
+        {"libstandin_unzip32.so", "1", {QStringLiteral("UNZIP32.DLLが使用中です")}},
+        {"libstandin_unzip32.so", "0", {}},
+    };
+    test::writeBytes(downloads() + "/a.zip", "");
+    showDownloads();
+    for (const QString& postPet : {QString(), root.path() + "/nowhere"}) {
+        form->PPFolder->setEditText(postPet);
+        for (const auto& [library, busy, shown] : table) {
+            boxes.boxes.clear();
+            useStandIn(library);
+            qputenv("STANDIN_BUSY", busy);
+            run({});
+            EXPECT_EQ(boxes.texts(), shown)
+                << library << " busy " << busy << " in '" << postPet.toStdString() << "'";
+        }
+    }
 }
 
 TEST_F(ExtractionRunTest, NoExtractionWithoutAnExistingPostPetFolder) {

@@ -1,4 +1,5 @@
 #include "support/modal.h"
+#include "support/odd_names.h"
 #include "windows/ext_query_dlg.h"
 
 #include <QButtonGroup>
@@ -7,7 +8,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace ostrilo {
@@ -20,8 +20,8 @@ TEST(ExtQueryDlgTest, LayoutAndTexts) {
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("確認"));
     EXPECT_EQ(dlg.size(), QSize(234, 268));
     const std::pair<QWidget*, QRect> table[] = {
-        {dlg.Line1, {16, 16, 201, 16}},  {dlg.Line2, {16, 32, 201, 16}},     {dlg.Line3, {16, 48, 201, 16}},
-        {dlg.Line4, {16, 64, 201, 16}},  {dlg.Line5, {16, 80, 201, 16}},     {dlg.RGroup, {24, 104, 185, 105}},
+        {dlg.Line1, {16, 16, 201, 16}},   {dlg.Line2, {16, 32, 201, 16}},   {dlg.Line3, {16, 48, 201, 16}},
+        {dlg.Line4, {16, 64, 201, 16}},   {dlg.Line5, {16, 80, 201, 16}},   {dlg.RGroup, {24, 104, 185, 105}},
         {dlg.Extract, {24, 224, 75, 25}}, {dlg.Cancel, {136, 224, 75, 25}},
     };
     for (const auto& [control, rect] : table)
@@ -43,6 +43,18 @@ TEST(ExtQueryDlgTest, LayoutAndTexts) {
     EXPECT_FALSE(dlg.Extract->isDefault());
     EXPECT_FALSE(dlg.Cancel->isDefault());
     EXPECT_EQ(dlg.Extract->font().pixelSize(), 16);
+}
+
+TEST(ExtQueryDlgTest, EntryNameLooksLikeMarkupAndIsShownAsItStands) {
+    TExtQueryDlg dlg;
+    const QString line1 = QStringLiteral("対象：") + test::kMarkupText + QStringLiteral(".pacは");
+    test::whenModalShown([&](QWidget*) {
+        EXPECT_EQ(dlg.Line1->text(), line1);
+        EXPECT_TRUE(test::showsAsItStands(dlg.Line1));
+        dlg.Cancel->click();
+    });
+    PluginKind chosen = PluginKind::Snack;
+    EXPECT_EQ(dlg.ask(line1, QStringLiteral("\"おやつ\"と思われます"), PluginKind::Snack, chosen), 2);
 }
 
 TEST(ExtQueryDlgTest, DestinationLineFollowsTheCheckedItemEvenWhileHidden) {
@@ -124,6 +136,39 @@ TEST(ExtQueryDlgTest, AnswersByButtonCloseBoxAndKeys) {
     }
 }
 
+// Tab and Shift+Tab enter the kinds on the checked one, so that Space there
+// never changes the kind.
+TEST(ExtQueryDlgTest, TabIntoTheKindsLandsOnTheCheckedOne) {
+    const struct {
+        const char* what;
+        std::function<void(TExtQueryDlg&)> before;
+        QPushButton* TExtQueryDlg::*from;
+        Qt::KeyboardModifier modifier;
+        int landsOn;
+    } table[] = {
+        {"Tab from cancel, guess checked", [](TExtQueryDlg&) {}, &TExtQueryDlg::Cancel, Qt::NoModifier, 1},
+        {"Shift+Tab from extract, guess checked", [](TExtQueryDlg&) {}, &TExtQueryDlg::Extract,
+         Qt::ShiftModifier, 1},
+        {"the user checked another", [](TExtQueryDlg& d) { QTest::mouseClick(d.item(3), Qt::LeftButton); },
+         &TExtQueryDlg::Cancel, Qt::NoModifier, 3},
+        {"the run checked another", [](TExtQueryDlg& d) { d.setItemIndex(2); }, &TExtQueryDlg::Extract,
+         Qt::ShiftModifier, 2},
+    };
+    for (const auto& c : table) {
+        TExtQueryDlg dlg;
+        askWith(dlg, [&c](TExtQueryDlg& d) {
+            QApplication::setActiveWindow(&d);
+            c.before(d);
+            QPushButton* from = d.*c.from;
+            from->setFocus();
+            QTest::keyClick(from, Qt::Key_Tab, c.modifier);
+            EXPECT_EQ(d.focusWidget(), d.item(c.landsOn))
+                << c.what << ": " << (d.focusWidget() ? d.focusWidget()->objectName().toStdString() : "none");
+            d.Cancel->click();
+        });
+    }
+}
+
 TEST(ExtQueryDlgTest, KeepsPlaceAndFocusBetweenShowings) {
     TExtQueryDlg dlg;
     QPoint firstPlace;
@@ -138,7 +183,8 @@ TEST(ExtQueryDlgTest, KeepsPlaceAndFocusBetweenShowings) {
     });
     askWith(dlg, [firstPlace](TExtQueryDlg& d) {
         EXPECT_EQ(d.pos(), firstPlace + QPoint(30, 20));
-        EXPECT_EQ(d.focusWidget(), d.Cancel) << (d.focusWidget() ? d.focusWidget()->objectName().toStdString() : "none");
+        EXPECT_EQ(d.focusWidget(), d.Cancel)
+            << (d.focusWidget() ? d.focusWidget()->objectName().toStdString() : "none");
         d.Cancel->click();
     });
 }

@@ -1,5 +1,8 @@
+#include "base/paths.h"
+#include "extraction/archiver_library.h"
 #include "support/box_recorder.h"
 #include "support/modal.h"
+#include "support/odd_names.h"
 #include "support/scoped_settings.h"
 #include "windows/about_box.h"
 #include "windows/file_list_box.h"
@@ -10,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -18,14 +20,17 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace ostrilo {
 namespace {
 
 void touch(const QString& path) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const int fd = ::creat(bytesFromText(path).constData(), 0644);
+    ASSERT_GE(fd, 0) << bytesFromText(path).toStdString();
+    ::close(fd);
 }
 
 class MainFormTest : public testing::Test {
@@ -140,6 +145,23 @@ TEST_F(MainFormTest, MenuTakesItsShortcutsBeforeAnEditField) {
     EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(MainFormTest, EnterPressesTheFocusedButtonAsSpaceDoes) {
+    form->loadArchiver = [] { return std::unique_ptr<ArchiverLibrary>(); };
+    for (QPushButton* button : {form->PPFSet, form->DLFSet, form->Extract, form->SFSet}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            QSignalSpy clicked(button, &QPushButton::clicked);
+            const bool opensPicker = button != form->Extract;
+            if (opensPicker)
+                test::whenModalShown([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+            button->setFocus();
+            QTest::keyClick(button, key);
+            EXPECT_EQ(clicked.size(), 1) << button->objectName().toStdString() << " key " << key;
+            if (opensPicker && clicked.isEmpty())
+                QTest::keyClick(button, Qt::Key_Space); // let the pending answer close the picker
+        }
+    }
+}
+
 TEST_F(MainFormTest, CopyFlagEnablesTheStoreFolderAndKeepsItsText) {
     form->StoreFolder->setText("/store");
     form->CopyFlag->click();
@@ -173,6 +195,25 @@ TEST_F(MainFormTest, TheSameFolderAgainIsNeitherReadNorDeselected) {
     form->DLFolder->setText(QString());
     EXPECT_EQ(form->FileList->folder(), downloads.path());
     EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+TEST_F(MainFormTest, NamesInAnyEncodingAreListedWithTheirBytesAndShownReadably) {
+    for (const test::OddName& odd : test::oddNames()) {
+        test::ScratchDir root;
+        const QString folder = joinPath(root.path(), textFromBytes(odd.bytes));
+        test::makeFolder(folder);
+        const QByteArray fileName = odd.bytes + ".zip";
+        touch(joinPath(folder, textFromBytes(fileName)));
+
+        form->DLFolder->setText(folder);
+        EXPECT_TRUE(boxes.boxes.isEmpty()) << odd.what;
+        EXPECT_EQ(bytesFromText(form->FileList->folder()), bytesFromText(folder)) << odd.what;
+        ASSERT_EQ(form->FileList->items().size(), 1) << odd.what;
+        EXPECT_EQ(bytesFromText(form->FileList->items()[0]), fileName) << odd.what;
+        EXPECT_EQ(form->FileList->model()->index(0, 0).data().toString(), odd.shown + ".zip") << odd.what;
+        // The field keeps the bytes too, for the run and the settings.
+        EXPECT_EQ(bytesFromText(form->DLFolder->text()), bytesFromText(folder)) << odd.what;
+    }
 }
 
 TEST_F(MainFormTest, AFolderThatCannotBeEnteredIsShownAndTheListStays) {

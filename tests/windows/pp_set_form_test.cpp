@@ -1,6 +1,8 @@
 #include "base/exception.h"
+#include "base/paths.h"
 #include "support/box_recorder.h"
 #include "support/modal.h"
+#include "support/odd_names.h"
 #include "windows/pp_set_form.h"
 
 #include <QComboBox>
@@ -21,7 +23,7 @@ protected:
         QDir(root.path()).mkpath("a/b");
         QDir::setCurrent(root.path() + "/a");
     }
-    QTemporaryDir root;
+    test::ScratchDir root;
     test::BoxRecorder boxes;
 };
 
@@ -86,6 +88,18 @@ TEST_F(PPSetFormTest, KeysAndCloseBoxEndTheShowing) {
              QTest::keyClick(&p, Qt::Key_Return);
          },
          2},
+        {"Enter on the focused cancel button",
+         [](TPPSetForm& p) {
+             p.CancelBtn->setFocus();
+             QTest::keyClick(p.CancelBtn, Qt::Key_Enter);
+         },
+         2},
+        {"Enter on the focused OK button",
+         [](TPPSetForm& p) {
+             p.OKBtn->setFocus();
+             QTest::keyClick(p.OKBtn, Qt::Key_Enter);
+         },
+         1},
         {"Esc", [](TPPSetForm& p) { QTest::keyClick(&p, Qt::Key_Escape); }, 2},
         {"close box", [](TPPSetForm& p) { p.close(); }, 2},
     };
@@ -94,6 +108,42 @@ TEST_F(PPSetFormTest, KeysAndCloseBoxEndTheShowing) {
         test::whenModalShown([&](QWidget*) { c.act(picker); });
         EXPECT_EQ(picker.exec(), c.result) << c.what;
     }
+}
+
+TEST_F(PPSetFormTest, ChosenFolderKeepsItsBytesAndIsShownReadably) {
+    for (const test::OddName& odd : test::oddNames())
+        test::makeFolder(joinPath(root.path() + "/a", textFromBytes(odd.bytes)));
+    for (const test::OddName& odd : test::oddNames()) {
+        QDir::setCurrent(root.path() + "/a");
+        const QString expected = joinPath(QDir(root.path() + "/a").canonicalPath(), textFromBytes(odd.bytes));
+        TPPSetForm picker;
+        picker.show();
+        QListWidget* list = picker.DirectoryListBox1;
+        QListWidgetItem* line = nullptr;
+        for (int row = 0; row < list->count(); ++row)
+            if (bytesFromText(list->item(row)->data(Qt::UserRole).toString()) == bytesFromText(expected))
+                line = list->item(row);
+        ASSERT_NE(line, nullptr) << odd.what;
+        EXPECT_EQ(line->text().trimmed(), odd.shown) << odd.what;
+
+        list->scrollToItem(line);
+        const QPoint at = list->visualItemRect(line).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_TRUE(boxes.boxes.isEmpty()) << odd.what;
+        EXPECT_TRUE(picker.LblPath->text().endsWith("/" + odd.shown)) << odd.what;
+        EXPECT_EQ(bytesFromText(picker.folder()), bytesFromText(expected)) << odd.what;
+        picker.close();
+    }
+}
+
+TEST_F(PPSetFormTest, PathLabelShowsMarkupAsItStands) {
+    const QString name = test::kMarkupText;
+    ASSERT_TRUE(QDir(root.path()).mkdir(name));
+    TPPSetForm picker;
+    picker.moveTo(joinPath(root.path(), name));
+    EXPECT_TRUE(picker.LblPath->text().endsWith("/" + name));
+    EXPECT_TRUE(test::showsAsItStands(picker.LblPath));
 }
 
 TEST(ShortenedPathTest, InnerFoldersGiveWayFirstAndTheLastStaysWhole) {

@@ -1,0 +1,26 @@
+# The Debian package, made with `cpack -G DEB` in a build folder:
+# ostrilo_1.12-1_amd64.deb. Its dependencies are read from the libraries our
+# binaries link (dpkg-shlibdeps), plus what they load without linking: Qt's
+# platform plug-ins and the Japanese face the windows are laid out for.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ostrilo)
+set(CPACK_PACKAGE_VENDOR Halgarth)
+set(CPACK_PACKAGE_CONTACT "Ostrilo developers <ostrilo@halgarth.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "puts PostPet plug-ins from zip archives where they belong")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Users of the PostPet mail program collect its plug-ins (snacks, rooms,
+treasures, guests) as zip archives. Ostrilo lists the download folder,
+checks and lists the archives chosen, guesses each plug-in's kind, lets the
+user confirm or correct it, and extracts it into the right subfolder of the
+PostPet folder, copying snacks to a store folder on request.")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY ostrilo)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/halgarth/ostrilo)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic")
+include(CPack)
