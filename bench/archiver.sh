@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The archiver library (through ostrilo-unzip) against Info-ZIP unzip and
 # bsdtar on three generated archives: the check, the listing, and extracting
-# one entry. Prints medians and the ratios to the peers, and peak memory.
+# one entry. Prints medians and the ratios to the peers, and peak memory;
+# then one extraction inside a process that keeps the library loaded.
 source "$(dirname "$0")/common.sh"
 driver="$build/ostrilo-unzip"
 cd "$scratch"
@@ -59,3 +60,7 @@ for archive in ['typical', 'huge', 'many']:
           f"| {r['check'] / best:.2f} | {r['list'] / best:.2f} | {x['extract']:.2f} | {x['unzip-x']:.2f} "
           f"| {x['bsdtar-x']:.2f} | {x['extract'] / x['unzip-x']:.2f} | {x['extract'] / x['bsdtar-x']:.2f} |")
 PY
+
+# Inside one process, as a run has the library: one -x after the check, in
+# archives of 30, 3,000 and 20,000 entries.
+"$build/bench_extract_one" --benchmark_format=console 2>/dev/null | grep -E 'median'

@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic
     xvfb xauth x11-utils xdotool imagemagick openbox
-    hyperfine time zip unzip libarchive-tools python3
+    hyperfine time zip unzip libarchive-tools python3 7zip
     file desktop-file-utils appstream lintian
 )
 

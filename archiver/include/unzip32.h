@@ -1,7 +1,8 @@
 /*
  * libunzip32: Ostrilo's archiver library for zip archives.
  *
- * A plain C interface driven by command texts, safe to call from any thread.
+ * A plain C interface driven by command texts, safe to call from any thread;
+ * calls are served one at a time.
  *
  * Commands (words are separated by spaces; a double quote opens or closes a
  * quoted word, and a backslash never escapes it):
@@ -18,22 +19,38 @@
  *       listed.
  *
  *   -x -j "ARCHIVE" "DESTINATION/" NAME
- *       Extracts the first entry, in archive order, whose listed name is
- *       exactly NAME (no wildcards) into DESTINATION, which is created if
- *       missing. The file written is the listed name less its folder parts:
- *       everything up to the last "/" or "\" and a drive prefix ("C:") is
- *       dropped; a name that is then empty, "." or ".." is refused. The entry
- *       is written to a temporary file in DESTINATION and renamed over the
- *       target only once its size and CRC are right, so a failure leaves the
- *       target as it was and no temporary file behind. A link standing at the
- *       target is replaced, never followed. The file gets mode 0644 less the
- *       umask and the entry's modification time.
+ *       Extracts the entry whose listed name is exactly NAME (no wildcards)
+ *       into DESTINATION, which is created if missing. The file written is
+ *       the listed name less its folder parts: everything up to the last
+ *       "/" or "\" and a drive prefix ("C:") is dropped; a name that is
+ *       then empty, "." or ".." is refused. The entry is written to a
+ *       temporary file in DESTINATION and renamed over the target only once
+ *       its size and CRC are right, so a failure leaves the target as it
+ *       was and no temporary file behind. A link standing at the target is
+ *       replaced, never followed. The file gets mode 0644 less the umask and
+ *       the entry's modification time. On success the output is the written
+ *       file's name, as it now stands in DESTINATION, and LF: a caller that
+ *       goes on to use the file takes this name, never its own reading of
+ *       NAME. An archive that UnZipCheckArchive refuses yields no file.
  *
  * Listed names are UTF-8. A name that the archive marks as UTF-8, or that is
  * valid UTF-8, is taken as it stands; any other name is decoded from code
  * page 932. Spaces and control characters are then written as "_", so that a
  * name is always one word on one line; the listed name is the name that -x
  * matches.
+ *
+ * No two entries of an archive are listed under one name, so -x always
+ * writes the entry its listing line named. When entries would share a listed
+ * name ("my dog.pac" and "my_dog.pac", or a name given twice), the first in
+ * archive order keeps it and each later one is listed with "~2", "~3", ...
+ * before its extension ("my_dog~2.pac"), skipping names other entries
+ * have; that entry is then written under its listed name.
+ *
+ * The archive last opened is kept for the next call on the same file (same
+ * path, device, inode, size and modification time), so that a check, a
+ * listing and a series of extractions read its central directory once; a
+ * changed or replaced file is opened afresh. It is released when the library
+ * is unloaded.
  */
 #ifndef OSTRILO_UNZIP32_H
 #define OSTRILO_UNZIP32_H
@@ -53,7 +70,9 @@ extern "C" {
 #define UNZIP32_ERROR_OUTPUT_TOO_SMALL 1
 /* The command text is not one of the commands above. */
 #define UNZIP32_ERROR_COMMAND 2
-/* The archive cannot be opened as a zip archive. */
+/* The archive cannot be opened as a zip archive, or is damaged: a local
+ * header disagrees with its central record, entries overlap, or data runs
+ * past its room. */
 #define UNZIP32_ERROR_ARCHIVE 3
 /* No listed entry has that name. */
 #define UNZIP32_ERROR_NO_ENTRY 4
@@ -63,13 +82,20 @@ extern "C" {
 #define UNZIP32_ERROR_CORRUPT 6
 /* The destination or the file in it cannot be created or written. */
 #define UNZIP32_ERROR_DESTINATION 7
+/* The entry is compressed in a method the library does not decode. Stored,
+ * deflated and bzip2 entries decode; LZMA, xz, zstd, PPMd and the rest do
+ * not with Debian 12's libzip. */
+#define UNZIP32_ERROR_METHOD 8
 
 /* Non-zero while any call of this library is under way in the process. */
 UNZIP32_EXPORT int UnZipGetRunning(void);
 
 /* Non-zero when PATH (optionally enclosed in double quotes) is a zip archive
- * whose central directory and local headers agree; 0 for anything else.
- * MODE is accepted for compatibility and not used. */
+ * whose local headers agree with the central directory on signature, name,
+ * method and place (data descriptors are welcome), whose entries' data do not
+ * overlap one another or run past their room, and whose sizes the file can
+ * hold; 0 for anything else. MODE is accepted for compatibility and not
+ * used. */
 UNZIP32_EXPORT int UnZipCheckArchive(const char* path, int mode);
 
 /* Runs COMMAND. WINDOW is not used. Leaves a zero-terminated text in OUTPUT,

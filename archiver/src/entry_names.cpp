@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <iconv.h>
+#include <unordered_set>
 
 namespace unzip32 {
 namespace {
@@ -108,6 +109,30 @@ std::string listedName(std::string_view raw, bool markedUtf8) {
             c = '_';
     }
     return name;
+}
+
+std::vector<std::string> distinctNames(std::vector<std::string> names) {
+    std::unordered_set<std::string_view> seen(names.begin(), names.end());
+    if (seen.size() == names.size())
+        return names;
+    std::unordered_set<std::string> taken(names.begin(), names.end());
+    seen.clear();
+    for (std::string& name : names) {
+        if (seen.insert(name).second)
+            continue;
+        const std::size_t folder = name.find_last_of("/\\");
+        std::size_t dot = name.rfind('.');
+        if (dot == std::string::npos || (folder != std::string::npos && dot <= folder + 1) || dot == 0)
+            dot = name.size();
+        for (unsigned n = 2;; ++n) {
+            std::string candidate = name.substr(0, dot) + "~" + std::to_string(n) + name.substr(dot);
+            if (taken.insert(candidate).second) {
+                name = std::move(candidate);
+                break;
+            }
+        }
+    }
+    return names;
 }
 
 std::string_view fileNameOf(std::string_view listed) {

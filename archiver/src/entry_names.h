@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace unzip32 {
 
@@ -14,6 +15,11 @@ std::string decodeCp932(std::string_view raw);
 // the archive says so or it already is, decoded from code page 932
 // otherwise), with spaces and control characters written as "_".
 std::string listedName(std::string_view raw, bool markedUtf8);
+
+// The listed names of one archive's entries, in order, made distinct: the
+// first entry of a name keeps it, and each later one is told apart by "~2",
+// "~3", ... before its extension, skipping any name another entry has.
+std::vector<std::string> distinctNames(std::vector<std::string> names);
 
 // The file name extraction writes: the listed name less a drive prefix and
 // everything up to its last "/" or "\". Empty when nothing safe is left.

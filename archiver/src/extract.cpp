@@ -1,9 +1,10 @@
 #include "extract.h"
 
-#include "archive.h"
 #include "entry_names.h"
+#include "open_archive.h"
 #include "unzip32.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -18,7 +19,18 @@
 namespace unzip32 {
 namespace {
 
-constexpr std::size_t kChunk = 1 << 20;
+constexpr std::size_t kLargestPiece = 1 << 20;
+constexpr std::size_t kSmallestPiece = 4096;
+
+// A buffer for pieces of up to `wanted` bytes, left unset: most plug-ins are
+// a few kilobytes, and a megabyte cleared for each costs more than the entry.
+struct Piece {
+    explicit Piece(zip_uint64_t wanted)
+        : size(static_cast<std::size_t>(std::clamp<zip_uint64_t>(wanted, kSmallestPiece, kLargestPiece))),
+          data(new char[size]) {}
+    std::size_t size;
+    std::unique_ptr<char[]> data;
+};
 
 ExtractResult fail(int code, std::string message) {
     return {code, std::move(message)};
@@ -161,34 +173,34 @@ struct Inflater {
 // large pieces and inflated here; libzip's layered reading costs a seek and
 // a small read per piece, which doubles the time for a large entry.
 ExtractResult copyDirect(zip_file_t* file, const zip_stat_t& st, CheckedWriter& out) {
-    std::vector<char> in(kChunk), inflated(kChunk);
+    Piece in(st.comp_size), inflated(st.size);
     Inflater inflater;
     if (!inflater.ready)
         return fail(UNZIP32_ERROR_CORRUPT, "cannot start inflating");
     const bool deflated = st.comp_method == ZIP_CM_DEFLATE;
     int status = Z_OK;
     for (;;) {
-        const zip_int64_t got = zip_fread(file, in.data(), in.size());
+        const zip_int64_t got = zip_fread(file, in.data.get(), in.size);
         if (got < 0)
             return fail(UNZIP32_ERROR_CORRUPT, std::string("damaged entry: ") + zip_file_strerror(file));
         if (got == 0)
             break;
         if (!deflated) {
-            if (ExtractResult written = out.write(in.data(), static_cast<std::size_t>(got)); written.code)
+            if (ExtractResult written = out.write(in.data.get(), static_cast<std::size_t>(got)); written.code)
                 return written;
             continue;
         }
         z_stream& z = inflater.stream;
-        z.next_in = reinterpret_cast<Bytef*>(in.data());
+        z.next_in = reinterpret_cast<Bytef*>(in.data.get());
         z.avail_in = static_cast<uInt>(got);
         while (z.avail_in > 0 && status != Z_STREAM_END) {
-            z.next_out = reinterpret_cast<Bytef*>(inflated.data());
-            z.avail_out = static_cast<uInt>(inflated.size());
+            z.next_out = reinterpret_cast<Bytef*>(inflated.data.get());
+            z.avail_out = static_cast<uInt>(inflated.size);
             status = inflate(&z, Z_NO_FLUSH);
             if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
                 return fail(UNZIP32_ERROR_CORRUPT, "damaged deflate data");
-            const std::size_t produced = inflated.size() - z.avail_out;
-            if (ExtractResult written = out.write(inflated.data(), produced); written.code)
+            const std::size_t produced = inflated.size - z.avail_out;
+            if (ExtractResult written = out.write(inflated.data.get(), produced); written.code)
                 return written;
         }
     }
@@ -211,28 +223,29 @@ ExtractResult copyData(zip_t* archive, const ListedEntry& entry, int fd) {
     if (direct)
         return copyDirect(file.get(), st, out);
     // Other methods (bzip2, xz, ...) go through libzip, which checks the CRC.
-    std::vector<char> buffer(kChunk);
+    Piece buffer(st.size);
     for (;;) {
-        const zip_int64_t got = zip_fread(file.get(), buffer.data(), buffer.size());
+        const zip_int64_t got = zip_fread(file.get(), buffer.data.get(), buffer.size);
         if (got < 0)
             return fail(UNZIP32_ERROR_CORRUPT,
                         std::string("damaged entry: ") + zip_file_strerror(file.get()));
         if (got == 0)
             return out.finish(st.crc);
-        if (ExtractResult written = out.write(buffer.data(), static_cast<std::size_t>(got)); written.code)
+        if (ExtractResult written = out.write(buffer.data.get(), static_cast<std::size_t>(got)); written.code)
             return written;
     }
 }
 
+bool isDecodable(zip_uint16_t method) {
+    return method == ZIP_CM_STORE || method == ZIP_CM_DEFLATE || zip_compression_method_supported(method, 0);
+}
+
 } // namespace
 
-ExtractResult extractEntry(const std::string& archivePath, const std::string& destination,
-                           const std::string& name) {
-    Archive archive = openArchive(archivePath, false);
-    if (!archive)
-        return fail(UNZIP32_ERROR_ARCHIVE, "cannot open archive: " + archivePath);
-
-    const std::optional<ListedEntry> entry = findListedEntry(archive.get(), name);
+ExtractResult extractEntry(OpenArchive& archive, const std::string& destination, const std::string& name) {
+    if (!archive.consistent())
+        return fail(UNZIP32_ERROR_ARCHIVE, "damaged archive: its headers disagree or its entries overlap");
+    const ListedEntry* entry = archive.find(name);
     if (!entry)
         return fail(UNZIP32_ERROR_NO_ENTRY, "no entry named " + name);
 
@@ -243,9 +256,12 @@ ExtractResult extractEntry(const std::string& archivePath, const std::string& de
         return fail(UNZIP32_ERROR_ENTRY_REFUSED, "file name too long: " + name);
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(archive.get(), entry->index, 0, &st) != 0 ||
+    if (zip_stat_index(archive.zip(), entry->index, 0, &st) != 0 ||
         ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE))
         return fail(UNZIP32_ERROR_ENTRY_REFUSED, "encrypted entry: " + name);
+    if (!isDecodable(st.comp_method))
+        return fail(UNZIP32_ERROR_METHOD,
+                    "compression method " + std::to_string(st.comp_method) + " not supported: " + name);
 
     if (!makeFolders(destination))
         return fail(UNZIP32_ERROR_DESTINATION, errnoText("cannot create " + destination));
@@ -256,7 +272,7 @@ ExtractResult extractEntry(const std::string& archivePath, const std::string& de
     TemporaryFile temporary(dir.get());
     if (temporary.fd() < 0)
         return fail(UNZIP32_ERROR_DESTINATION, errnoText("cannot create a file in " + destination));
-    if (ExtractResult copied = copyData(archive.get(), *entry, temporary.fd()); copied.code != UNZIP32_OK)
+    if (ExtractResult copied = copyData(archive.zip(), *entry, temporary.fd()); copied.code != UNZIP32_OK)
         return copied;
     const timespec times[2] = {{entry->modified, 0}, {entry->modified, 0}};
     ::futimens(temporary.fd(), times);
@@ -264,7 +280,7 @@ ExtractResult extractEntry(const std::string& archivePath, const std::string& de
         return fail(UNZIP32_ERROR_DESTINATION, errnoText("cannot write"));
     if (!temporary.placeAs(fileName))
         return fail(UNZIP32_ERROR_DESTINATION, errnoText("cannot create " + fileName));
-    return {UNZIP32_OK, "extracted " + fileName + "\n"};
+    return {UNZIP32_OK, fileName + "\n"};
 }
 
 } // namespace unzip32

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "open_archive.h"
+
 #include <string>
 
 namespace unzip32 {
@@ -9,9 +11,9 @@ struct ExtractResult {
     std::string message;
 };
 
-// Extracts the first file entry listed under `name` into `destination`, as
-// the -x -j command of the library's contract says.
-ExtractResult extractEntry(const std::string& archivePath, const std::string& destination,
-                           const std::string& name);
+// Extracts the file entry listed under `name` into `destination`, as the
+// -x -j command of the library's contract says; the message of a success is
+// the written file's name and a line end.
+ExtractResult extractEntry(OpenArchive& archive, const std::string& destination, const std::string& name);
 
 } // namespace unzip32

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive.h"
+#include "open_archive.h"
 
 #include <string>
 #include <vector>

@@ -31,6 +31,17 @@ QByteArray quoted(const QString& path) {
     return '"' + bytesFromText(path) + '"';
 }
 
+// The file name a successful extraction reports, one line: empty unless it
+// is a plain name, so that no report leads a copy out of its folders.
+QByteArray writtenFileName(const QByteArray& output) {
+    if (!output.endsWith('\n'))
+        return {};
+    const QByteArray name = output.chopped(1);
+    if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains('\n'))
+        return {};
+    return name;
+}
+
 class Run {
 public:
     Run(const RunInputs& inputs, RunUi& ui, const ArchiverLibrary& library)
@@ -90,16 +101,18 @@ private:
             return;
         }
         if (kind == PluginKind::Snack && in_.copySnacks)
-            copySnack(textFromBytes(lastPathComponent(name)));
+            copySnack(writtenFileName(output));
         ui_.showInfo(kExtracted);
     }
 
-    // The copy takes the file the extraction wrote: the entry's last name
-    // component, so no listed name leads it out of its folders.
-    void copySnack(const QString& fileName) {
+    // The copy takes the file the extraction wrote, by the name the library
+    // reports for it: deriving it from the entry name by a rule of our own
+    // once copied a stale file of another name.
+    void copySnack(const QByteArray& fileName) {
         const QString snackFolder = joinPath(in_.postPetFolder, QStringLiteral("おやつ"));
-        if (!isFolder(in_.storeFolder) ||
-            !copyFileReplacing(joinPath(snackFolder, fileName), joinPath(in_.storeFolder, fileName)))
+        if (fileName.isEmpty() || !isFolder(in_.storeFolder) ||
+            !copyFileReplacing(joinPath(snackFolder, textFromBytes(fileName)),
+                               joinPath(in_.storeFolder, textFromBytes(fileName))))
             ui_.showError(kCopyFailed);
     }
 

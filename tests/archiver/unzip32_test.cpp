@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <atomic>
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
@@ -95,6 +97,94 @@ TEST_F(Unzip32Test, NamesWithoutTheUtf8FlagAreDecodedFromCodePage932) {
     EXPECT_EQ(extract(archive, "dir\\ソ.pac", out).code, UNZIP32_OK);
     EXPECT_EQ(test::filesBelow(out), QStringList({"ソ.pac", "表ソ.pac"}));
     EXPECT_EQ(test::readBytes(out + "/ソ.pac"), "room");
+}
+
+TEST_F(Unzip32Test, EntriesThatWouldShareAListedNameAreToldApart) {
+    struct Case {
+        const char* what;
+        QByteArrayList entries; // raw names, in archive order
+        QByteArrayList listed;  // what the listing shows for each
+    };
+    const Case table[] = {
+        {"space and underscore", {"my dog.pac", "my_dog.pac"}, {"my_dog.pac", "my_dog~2.pac"}},
+        {"only a tab apart", {"a\tb.pac", "a b.pac"}, {"a_b.pac", "a_b~2.pac"}},
+        {"three ways, one suffix already taken",
+         {"x y.pac", "x\ty.pac", "x_y.pac", "x_y~2.pac"},
+         {"x_y.pac", "x_y~3.pac", "x_y~4.pac", "x_y~2.pac"}},
+        {"the same name twice", {"dup.pac", "dup.pac"}, {"dup.pac", "dup~2.pac"}},
+        {"no extension, in a folder", {"sub/read me", "sub/read_me"}, {"sub/read_me", "sub/read_me~2"}},
+    };
+    int n = 0;
+    for (const Case& c : table) {
+        // Python writes a name given twice, which libzip refuses to.
+        QString script = "import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'w') as z:\n";
+        for (qsizetype i = 0; i < c.entries.size(); ++i)
+            script += QStringLiteral("    z.writestr(bytes.fromhex('%1').decode(), b'%2' * %3)\n")
+                          .arg(QString::fromLatin1(c.entries[i].toHex()))
+                          .arg(i)
+                          .arg(1000 * (i + 1));
+        const QString archive = path(QStringLiteral("names%1.zip").arg(n++));
+        test::runPython(script, archive);
+        ASSERT_EQ(listedNames(unzip("-l " + quoted(archive)).text), c.listed) << c.what;
+        const QString out = path("out");
+        for (qsizetype i = 0; i < c.listed.size(); ++i) {
+            QDir(out).removeRecursively();
+            const Answer answer = extract(archive, c.listed[i], out);
+            ASSERT_EQ(answer.code, UNZIP32_OK) << c.what << " " << c.listed[i].toStdString();
+            const QByteArray fileName = c.listed[i].mid(c.listed[i].lastIndexOf('/') + 1);
+            EXPECT_EQ(answer.text, fileName + "\n") << c.what;
+            EXPECT_EQ(test::readBytes(out + "/" + QString::fromUtf8(fileName)),
+                      QByteArray::number(i).repeated(1000 * (i + 1)))
+                << c.what << " " << c.listed[i].toStdString();
+        }
+    }
+}
+
+TEST_F(Unzip32Test, ChangedOrReplacedArchiveIsReadAfresh) {
+    const QString archive = zipOf({{"dog.pac", "first dog"}});
+    const QString out = path("out");
+    ASSERT_NE(UnZipCheckArchive(quoted(archive).constData(), 1), 0);
+    ASSERT_EQ(extract(archive, "dog.pac", out).code, UNZIP32_OK);
+    ASSERT_EQ(test::readBytes(out + "/dog.pac"), "first dog");
+
+    const struct {
+        const char* how;
+        std::function<void()> change;
+        QByteArray listed;
+        QByteArray dog;
+    } table[] = {
+        // A new file renamed over the old one, of the same size and time:
+        // only its inode tells it apart.
+        {"replaced, same size and time",
+         [&] {
+             const QFileInfo before(archive);
+             zipOf({{"dog.pac", "other dog"}}, "new.zip");
+             ASSERT_EQ(QFileInfo(path("new.zip")).size(), before.size());
+             QFile file(path("new.zip"));
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.setFileTime(before.lastModified(), QFileDevice::FileModificationTime));
+             file.close();
+             ASSERT_EQ(::rename(QFile::encodeName(path("new.zip")), QFile::encodeName(archive)), 0);
+         },
+         "dog.pac", "other dog"},
+        {"rewritten in place",
+         [&] {
+             test::writeBytes(
+                 archive, test::readBytes(zipOf({{"cat.pac", "cat"}, {"dog.pac", "third dog!"}}, "x.zip")));
+         },
+         "cat.pac", "third dog!"},
+        {"removed", [&] { QFile::remove(archive); }, "", ""},
+    };
+    for (const auto& c : table) {
+        c.change();
+        const Answer listing = unzip("-l " + quoted(archive));
+        EXPECT_EQ(listedNames(listing.text).value(0), c.listed) << c.how;
+        QFile::remove(out + "/dog.pac");
+        const int code = extract(archive, "dog.pac", out).code;
+        EXPECT_EQ(code == UNZIP32_OK, !c.dog.isEmpty()) << c.how;
+        EXPECT_EQ(test::readBytes(out + "/dog.pac"), c.dog) << c.how;
+        EXPECT_EQ(UnZipCheckArchive(quoted(archive).constData(), 1) != 0, !c.dog.isEmpty()) << c.how;
+    }
 }
 
 TEST_F(Unzip32Test, EmptyArchiveListsHeaderAndFooterOnly) {

@@ -214,6 +214,46 @@ TEST_F(ExtractionRunTest, CopyReplacesTheStoredFileAndTakesTheLastNameComponent)
     EXPECT_EQ(boxes.texts(), QStringList{kExtracted});
 }
 
+TEST_F(ExtractionRunTest, SnackCopyTakesTheFileTheExtractionWrote) {
+    struct Case {
+        QByteArray entry;
+        bool rawName; // stored as code page 932, without the UTF-8 flag
+        QString written;
+    };
+    const Case table[] = {
+        {"1:dog.pac", false, "1:dog.pac"},
+        {"C:dog.pac", false, "dog.pac"},
+        {"c:\\x\\dog.pac", false, "dog.pac"},
+        {"sub/cat.pac", false, "cat.pac"},
+        {"a\\b.pac", false, "b.pac"},
+        {"..\\x.pac", false, "x.pac"},
+        // 表 is 0x95 0x5C in code page 932: its second byte is the backslash.
+        {QByteArray("\x95\x5c.pac", 6), true, QStringLiteral("表.pac")},
+    };
+    form->CopyFlag->setChecked(true);
+    archive("a.zip", {{"placeholder.pac", "x"}});
+    showDownloads();
+    for (const Case& c : table) {
+        QDir(postPet()).removeRecursively();
+        QDir().mkpath(postPet() + "/" + kSnacks);
+        QDir(store()).removeRecursively();
+        QDir().mkpath(store());
+        // Stale snacks under every other name the entry could suggest.
+        for (const QString& stale :
+             {QStringLiteral("dog.pac"), QStringLiteral("1:dog.pac"), QStringLiteral("x.pac")})
+            if (stale != c.written)
+                test::writeBytes(postPet() + "/" + kSnacks + "/" + stale, "stale");
+        archive("a.zip", {{c.entry, "snack of " + c.entry, true, std::nullopt, c.rawName}});
+        boxes.boxes.clear();
+        form->FileList->clearSelection();
+        select({"a.zip"});
+        run({{}});
+        EXPECT_EQ(boxes.texts(), QStringList{kExtracted}) << c.entry.toStdString();
+        EXPECT_EQ(test::filesBelow(store()), QStringList{c.written}) << c.entry.toStdString();
+        EXPECT_EQ(test::readBytes(store() + "/" + c.written), "snack of " + c.entry) << c.entry.toStdString();
+    }
+}
+
 TEST_F(ExtractionRunTest, FailedCopyIsReportedAndTheExtractionStillAnnounced) {
     archive("a.zip", {{"dog.pac", "dog"}});
     form->StoreFolder->setText(root.path() + "/no-such-store");

@@ -1,0 +1,44 @@
+#include "kept_archive.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace unzip32 {
+namespace {
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+} // namespace
+
+OpenArchive* KeptArchive::get(const std::string& path) {
+    // The file is identified by the descriptor it is read through, so a
+    // file replaced between the look and the read cannot pass for the old.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat file {};
+    if (fd < 0 || ::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        return nullptr;
+    }
+    if (archive_ && path_ == path && sameFile(file_, file)) {
+        ::close(fd);
+        return archive_.get();
+    }
+    archive_.reset();
+    archive_ = OpenArchive::open(std::make_unique<ArchiveBytes>(fd));
+    path_ = path;
+    file_ = file;
+    return archive_.get();
+}
+
+std::string unquoted(const char* path) {
+    std::string_view text(path ? path : "");
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        text = text.substr(1, text.size() - 2);
+    return std::string(text);
+}
+
+} // namespace unzip32
