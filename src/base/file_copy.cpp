@@ -1,5 +1,6 @@
 #include "base/file_copy.h"
 
+#include "base/file_descriptor.h"
 #include "base/name_text.h"
 
 #include <cerrno>
@@ -10,28 +11,6 @@
 
 namespace ostrilo {
 namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return fd_; }
-    // A close that fails can mean that written bytes never reached the disk.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 // The copy in progress, removed again unless it was renamed into place.
 class PartialCopy {
@@ -63,21 +42,9 @@ QByteArray folderOf(const QByteArray& path) {
     return slash == 0 ? QByteArray("/") : path.first(slash);
 }
 
-bool writeAll(int fd, const char* data, ssize_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= written;
-    }
-    return true;
-}
-
 bool copyContents(int from, int to) {
     char buffer[1 << 16];
+    off_t offset = 0;
     for (;;) {
         const ssize_t got = ::read(from, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
@@ -86,20 +53,21 @@ bool copyContents(int from, int to) {
             return false;
         if (got == 0)
             return true;
-        if (!writeAll(to, buffer, got))
+        if (!writeWholeAt(to, QByteArrayView(buffer, got), offset))
             return false;
+        offset += got;
     }
 }
 
 } // namespace
 
 bool copyFileReplacing(const QString& source, const QString& target) {
-    const Descriptor in(::open(bytesFromText(source).constData(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor in(::open(bytesFromText(source).constData(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0)
         return false;
     const QByteArray targetPath = bytesFromText(target);
     QByteArray partialPath = folderOf(targetPath) + "/.ostrilo-copy-XXXXXX";
-    Descriptor out(::mkostemp(partialPath.data(), O_CLOEXEC));
+    FileDescriptor out(::mkostemp(partialPath.data(), O_CLOEXEC));
     if (out.get() < 0)
         return false;
     PartialCopy partial(partialPath);

@@ -8,16 +8,6 @@
 namespace ostrilo {
 namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::optional<std::int32_t> parseHex(std::string_view digits) {
     if (digits.empty())
         return std::nullopt;
@@ -70,6 +60,16 @@ std::int32_t strToInt(std::string_view text) {
         return *value;
     throw EConvertError(QStringLiteral("'%1' は数値ではありません")
                             .arg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }
 
 } // namespace ostrilo

@@ -10,4 +10,7 @@ namespace ostrilo {
 // or "0X" taken as two's complement. Anything else raises EConvertError.
 std::int32_t strToInt(std::string_view text);
 
+// The value of one hexadecimal digit of either case, or -1.
+int hexDigit(char c);
+
 } // namespace ostrilo

@@ -1,6 +1,7 @@
 #include "settings/ini_text.h"
 
 #include "base/name_text.h"
+#include "base/number.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -67,16 +68,6 @@ bool nextLine(const QByteArray& data, qsizetype& pos, Line& line) {
     pos = i;
     line.end = i;
     return line.end > line.start;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 QString unescapedName(QByteArrayView key) {
@@ -148,8 +139,8 @@ UnescapedValue unescapedValue(QByteArrayView raw) {
                 const int base = e == 'x' ? 16 : 8;
                 uint code = e == 'x' ? 0 : uint(e - '0');
                 int digits = e == 'x' ? 0 : 1;
-                for (; i < raw.size() && hexValue(raw[i]) >= 0 && hexValue(raw[i]) < base; ++digits)
-                    code = code * base + uint(hexValue(raw[i++]));
+                for (; i < raw.size() && hexDigit(raw[i]) >= 0 && hexDigit(raw[i]) < base; ++digits)
+                    code = code * base + uint(hexDigit(raw[i++]));
                 if (digits > 0)
                     value.text += QChar(char16_t(code));
             } else if (e == '\n' || e == '\r') {
@@ -239,7 +230,7 @@ QByteArray escapedValue(const QString& text) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == ';' || c == ',' || c == '=')
             needsQuotes = true;
-        if (escapeNextIfDigit && hexValue(c) >= 0) {
+        if (escapeNextIfDigit && hexDigit(c) >= 0) {
             out += "\\x" + QByteArray::number(byte, 16);
             continue;
         }
