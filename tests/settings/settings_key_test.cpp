@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace ostrilo {
@@ -65,6 +66,10 @@ TEST_F(SettingsKeyTest, TheIniFormatOfQSettingsHoldsBothWays) {
         "0digit after an escape",
         "",
     };
+    // QSettings keeps files it has read and takes one for unchanged when its
+    // size and time are, so each reading of ours is a copy under a new name.
+    QTemporaryDir copies;
+    int round = 0;
     for (const QString& text : table) {
         {
             QSettings theirs(settings.file(), QSettings::IniFormat);
@@ -72,7 +77,9 @@ TEST_F(SettingsKeyTest, TheIniFormatOfQSettingsHoldsBothWays) {
         }
         EXPECT_EQ(SettingsKey().read("PPPATH"), text) << text.toStdString();
         SettingsKey().write("DLPATH", text);
-        EXPECT_EQ(QSettings(settings.file(), QSettings::IniFormat).value("DLPATH").toString(), text)
+        const QString copy = copies.filePath(QString::number(++round) + ".ini");
+        ASSERT_TRUE(QFile::copy(settings.file(), copy));
+        EXPECT_EQ(QSettings(copy, QSettings::IniFormat).value("DLPATH").toString(), text)
             << text.toStdString();
     }
     EXPECT_EQ(test::readBytes(settings.file()).count("[General]"), 1);
