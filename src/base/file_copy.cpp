@@ -3,7 +3,6 @@
 #include "base/file_descriptor.h"
 #include "base/name_text.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,20 +42,13 @@ QByteArray folderOf(const QByteArray& path) {
 }
 
 bool copyContents(int from, int to) {
-    char buffer[1 << 16];
     off_t offset = 0;
-    for (;;) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
+    return readInPieces(from, [to, &offset](QByteArrayView piece) {
+        if (!writeWholeAt(to, piece, offset))
             return false;
-        if (got == 0)
-            return true;
-        if (!writeWholeAt(to, QByteArrayView(buffer, got), offset))
-            return false;
-        offset += got;
-    }
+        offset += piece.size();
+        return true;
+    });
 }
 
 } // namespace

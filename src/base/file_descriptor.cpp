@@ -16,7 +16,7 @@ bool FileDescriptor::close() {
     return ::close(fd) == 0;
 }
 
-bool readToEnd(int fd, QByteArray& bytes) {
+bool readInPieces(int fd, const std::function<bool(QByteArrayView)>& take) {
     char buffer[1 << 16];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -26,8 +26,16 @@ bool readToEnd(int fd, QByteArray& bytes) {
             return false;
         if (got == 0)
             return true;
-        bytes.append(buffer, got);
+        if (!take(QByteArrayView(buffer, got)))
+            return false;
     }
+}
+
+bool readToEnd(int fd, QByteArray& bytes) {
+    return readInPieces(fd, [&bytes](QByteArrayView piece) {
+        bytes.append(piece);
+        return true;
+    });
 }
 
 bool writeWholeAt(int fd, QByteArrayView bytes, off_t offset) {

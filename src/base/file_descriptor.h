@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <functional>
 #include <sys/types.h>
 
 namespace ostrilo {
@@ -22,6 +23,10 @@ public:
 private:
     int fd_;
 };
+
+// Reads from the descriptor to its end, handing each piece read to `take`;
+// false when a read fails or `take` refuses a piece.
+bool readInPieces(int fd, const std::function<bool(QByteArrayView)>& take);
 
 // Reads from the descriptor to its end, appending to `bytes`.
 bool readToEnd(int fd, QByteArray& bytes);
