@@ -145,7 +145,7 @@ void runExtractionOfFiles(const QStringList& archivePaths, const RunInputs& inpu
         ui.showError(kBusy);
         return;
     }
-    if (!inputs.selectedArchives.isEmpty() && !isFolder(inputs.postPetFolder)) {
+    if (!archivePaths.isEmpty() && !isFolder(inputs.postPetFolder)) {
         ui.showError(kNoPostPetFolder);
         return;
     }

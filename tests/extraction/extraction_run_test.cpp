@@ -402,6 +402,10 @@ TEST_F(ExtractionRunTest, NoExtractionWithoutAnExistingPostPetFolder) {
         form->PPFolder->setEditText(text);
         run({});
         EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("ＰｏｓｔＰｅｔフォルダが見つかりません")});
+        // Archives given by path (the command line, a drop) meet the same check.
+        boxes.boxes.clear();
+        form->ExtractFiles({downloads() + "/a.zip"});
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("ＰｏｓｔＰｅｔフォルダが見つかりません")});
     }
     EXPECT_TRUE(standInCalls().filter("check").isEmpty());
 }
