@@ -1,7 +1,7 @@
 // One refresh of the file list over a folder of 50,000 files, as when a file
 // arrives in the shown download folder, against `ls -1` on the same folder in
 // the same run.
-#include "windows/file_list_box.h"
+#include "windows/main/file_list_box.h"
 
 #include <QApplication>
 #include <QFile>

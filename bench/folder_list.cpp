@@ -2,8 +2,8 @@
 // entries into the main window, and opening the folder field's drop-down.
 #include "settings/folder_list_file.h"
 #include "settings/settings_key.h"
-#include "windows/main_form.h"
-#include "windows/startup.h"
+#include "windows/main/main_form.h"
+#include "windows/start/startup.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // Starts the program's main window exactly as the program does, and quits as
 // soon as it has been shown.
-#include "windows/main_form.h"
-#include "windows/startup.h"
+#include "windows/main/main_form.h"
+#include "windows/start/startup.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -2,7 +2,7 @@
 //   ostrilo-render-icon FOLDER  ->  FOLDER/16.png 32.png 48.png 256.png
 // The picture is 32 x 32 pixel art: it is blown up by whole pixels first, so
 // the larger sizes stay sharp and the smaller ones are scaled from that.
-#include "windows/program_icon.h"
+#include "windows/widgets/program_icon.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 #include "base/time_zone.h"
-#include "windows/startup.h"
+#include "windows/start/startup.h"
 
 int main(int argc, char** argv) {
     ostrilo::settleTimeZone();

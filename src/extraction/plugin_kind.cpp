@@ -7,7 +7,9 @@ namespace {
 
 constexpr std::int32_t kRoomSize = 10000;
 
-bool isCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool isCp932LeadByte(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 
 std::string_view extensionOf(std::string_view component) {
     if (component == "." || component == "..")

@@ -12,10 +12,12 @@ namespace ostrilo {
 enum class PluginKind { Snack = 0, Room = 1, Treasure = 2, Guest = 3 };
 
 // The subfolder of the PostPet folder that each kind belongs in (UTF-8).
-inline constexpr std::array<std::string_view, 4> KindFolders{"おやつ", "プラグインフォルダ", "プラグインフォルダ",
-                                                             "エキストラゲスト"};
+inline constexpr std::array<std::string_view, 4> KindFolders{"おやつ", "プラグインフォルダ",
+                                                             "プラグインフォルダ", "エキストラゲスト"};
 
-inline std::string_view kindFolder(PluginKind kind) { return KindFolders[static_cast<std::size_t>(kind)]; }
+inline std::string_view kindFolder(PluginKind kind) {
+    return KindFolders[static_cast<std::size_t>(kind)];
+}
 
 // How the listing spells multibyte characters: our library lists UTF-8; a
 // listing in code page 932 has double-byte characters whose second byte may

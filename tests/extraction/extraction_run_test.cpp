@@ -5,9 +5,9 @@
 #include "support/modal.h"
 #include "support/odd_names.h"
 #include "support/scoped_settings.h"
-#include "windows/ext_query_dlg.h"
-#include "windows/file_list_box.h"
-#include "windows/main_form.h"
+#include "windows/confirm/ext_query_dlg.h"
+#include "windows/main/file_list_box.h"
+#include "windows/main/main_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>

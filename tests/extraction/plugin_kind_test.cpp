@@ -69,7 +69,8 @@ TEST(GuessKindTest, SizeThatIsNoNumberFailsWithItsText) {
             GuessKind("dog.pac", size);
             ADD_FAILURE() << "no failure for '" << size << "'";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("'%1' は数値ではありません").arg(QString::fromStdString(size)));
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("'%1' は数値ではありません").arg(QString::fromStdString(size)));
         }
     }
 }

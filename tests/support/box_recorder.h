@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/qt_printers.h"
-#include "windows/message_boxes.h"
+#include "windows/boxes/message_boxes.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/modal.h"
-#include "windows/ext_query_dlg.h"
+#include "windows/confirm/ext_query_dlg.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace ostrilo {
+
+// One file a run wrote: into a kind folder of the PostPet folder, or a snack
+// copied into the store folder.
+struct JournalFile {
+    QString archive;     // the archive's path, as name_text keeps it
+    QString entry;       // the entry's listed name
+    QString kindFolder;  // the kind folder's name; empty for a snack copy
+    QString destination; // the written file's full path, as name_text keeps it
+    bool replaced = false;
+    bool storeCopy = false;
+    bool undone = false;
+};
+
+// One run, as the history lists it.
+struct JournalRun {
+    qint64 number = 0; // grows with time
+    QDateTime when;    // local time
+    QStringList archives;
+    int fileCount = 0;
+    bool undone = false; // every file of the run has been taken back
+};
+
+// What an undo did with each file of the run.
+struct UndoStep {
+    enum class Outcome {
+        Restored,     // the bytes that stood before the run are back
+        Removed,      // the run created the file; it is gone again
+        KeptByLater,  // a later run replaced it since; that run now undoes to what stood before this one
+        LeftChanged,  // changed since by something else: left alone, can be undone later
+        Failed,       // could not be done now (reason); nothing lost, can be run again
+        AlreadyUndone // an earlier undo took it back
+    };
+    QString destination;
+    Outcome outcome = Outcome::Failed;
+    QString reason; // why, for Failed
+};
+
+struct UndoResult {
+    std::vector<UndoStep> steps;
+    // True when every file of the run is taken back (or was already).
+    bool complete() const;
+};
+
+// The record of every run: what each run wrote and what stood there before,
+// with the replaced bytes kept, so that any run can be taken back. An
+// embedded SQLite database and a folder of kept files named by their digest.
+// Failures are raised as Exception with a message for the user.
+class Journal {
+public:
+    ~Journal();
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+
+    // $XDG_DATA_HOME/Halgarth/Ostrilo (~/.local/share/Halgarth/Ostrilo).
+    static QString defaultFolder();
+
+    // Opens the journal in `folder`, creating it when missing, and reconciles
+    // a run that was cut short with the files on disk. Null when the journal
+    // cannot be used (damaged: moved aside and a new one started instead; from
+    // a newer version; not writable), with the reason in `whyUnavailable`.
+    static std::unique_ptr<Journal> open(const QString& folder, QString& whyUnavailable);
+
+    // Runs, newest first, `limit` of them from the `offset`-th.
+    std::vector<JournalRun> runs(qint64 offset, qint64 limit) const;
+    qint64 runCount() const;
+    // The files of one run, in the order they were written.
+    std::vector<JournalFile> files(qint64 runNumber) const;
+
+    // Takes one run back; may be run again after a partial failure.
+    UndoResult undo(qint64 runNumber);
+
+    // Forgets runs: what is forgotten can no longer be undone, and the kept
+    // bytes no other record needs are deleted.
+    void forgetRun(qint64 runNumber);
+    void forgetBefore(const QDateTime& when);
+
+    // Bytes the database and the kept files take on disk.
+    qint64 spaceUsed() const;
+
+private:
+    struct Impl;
+    explicit Journal(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d_;
+};
+
+} // namespace ostrilo

@@ -1,0 +1,49 @@
+#include "windows/boxes/info_box.h"
+
+#include "windows/widgets/layout.h"
+#include "windows/widgets/plain_label.h"
+#include "windows/widgets/screen_centre.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace ostrilo {
+namespace {
+
+constexpr int kMargin = 12;
+constexpr int kGap = 12;
+constexpr QSize kButton{75, 25};
+constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+} // namespace
+
+InfoBox::InfoBox(const QString& caption, const QString& text, QWidget* parent)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    dressWindow(this, "InfoBox", caption);
+    setFont(QApplication::font("QMessageBox"));
+    setWindowModality(Qt::ApplicationModal);
+
+    const QScreen* screen = parent ? parent->window()->screen() : this->screen();
+    const QSize textSize =
+        fontMetrics().boundingRect(QRect(0, 0, screen->geometry().width() / 2, 0), kTextFlags, text).size();
+    const int contentWidth = std::max(textSize.width(), kButton.width());
+
+    auto* label = place(plainLabel(text, this), "Text", kMargin, kMargin, contentWidth, textSize.height());
+    label->setAlignment(Qt::Alignment(kTextFlags & ~Qt::TextWordWrap));
+    label->setWordWrap(true);
+
+    auto* ok = place(new QPushButton(QStringLiteral("OK"), this), "OK",
+                     kMargin + (contentWidth - kButton.width()) / 2, kMargin + textSize.height() + kGap,
+                     kButton.width(), kButton.height());
+    ok->setDefault(true);
+    ok->setFocus();
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    setFixedSize(contentWidth + 2 * kMargin, ok->geometry().bottom() + 1 + kMargin);
+    openCentredOnScreen(this);
+}
+
+} // namespace ostrilo

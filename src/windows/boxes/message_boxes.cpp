@@ -1,0 +1,89 @@
+#include "windows/boxes/message_boxes.h"
+
+#include "base/exception.h"
+#include "windows/boxes/info_box.h"
+#include "windows/widgets/program_icon.h"
+#include "windows/widgets/screen_centre.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ostrilo {
+namespace {
+
+BoxPresenter& currentPresenter() {
+    static BoxPresenter presenter;
+    return presenter;
+}
+
+QMessageBox::Icon toQt(BoxIcon icon) {
+    switch (icon) {
+    case BoxIcon::Warning:
+        return QMessageBox::Warning;
+    case BoxIcon::Critical:
+        return QMessageBox::Critical;
+    case BoxIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Qt sizes a message box only as it shows it, so it is centred then.
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        centreOnScreen(this);
+    }
+};
+
+void present(const BoxRequest& request) {
+    if (const auto& presenter = currentPresenter())
+        presenter(request);
+    else
+        presentOnScreen(request);
+}
+
+} // namespace
+
+void setBoxPresenter(BoxPresenter presenter) {
+    currentPresenter() = std::move(presenter);
+}
+
+void presentOnScreen(const BoxRequest& request) {
+    // The information box is the one without an icon.
+    if (request.icon == BoxIcon::None) {
+        InfoBox(request.caption, request.text, QApplication::activeWindow()).exec();
+        return;
+    }
+    CentredMessageBox box(toQt(request.icon), request.caption, request.text, QMessageBox::NoButton,
+                          QApplication::activeWindow());
+    // Texts name files and folders: a name that looks like markup is still
+    // a name.
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowIcon(programIcon());
+    box.setWindowModality(Qt::ApplicationModal);
+    openCentredOnScreen(&box);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+void ShowError(const QString& text) {
+    present({QStringLiteral("エラー"), BoxIcon::Warning, text});
+}
+
+void ShowInfo(const QString& text) {
+    present({kAppTitle, BoxIcon::None, text});
+}
+
+void ShowFailure(const Exception& failure) {
+    present({kAppTitle, BoxIcon::Critical, withFullStop(failure.message())});
+}
+
+} // namespace ostrilo

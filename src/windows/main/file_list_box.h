@@ -1,0 +1,61 @@
+#pragma once
+
+#include "windows/widgets/shown_names_model.h"
+
+#include <QFileSystemWatcher>
+#include <QListView>
+#include <QTimer>
+
+namespace ostrilo {
+
+// The names of the files of one folder, sorted without regard to case, with
+// extended multi-selection. Items are the names as they are on the disk;
+// the box shows them in their readable form. The folder is read when the box
+// is first shown and whenever it moves to another folder; while shown, the
+// box follows files added to, removed from or renamed in its folder.
+class FileListBox : public QListView {
+    Q_OBJECT
+public:
+    explicit FileListBox(QWidget* parent = nullptr);
+
+    // Moves to the folder the text names and makes it the process's current
+    // directory. The same folder again does nothing and an empty text is
+    // ignored; a text that names no folder raises EInOutError and leaves the
+    // box as it was.
+    void pointAt(const QString& text);
+
+    QString folder() const { return folder_; }
+    QStringList items() const { return model_.stringList(); }
+    bool isItemSelected(int row) const;
+    int selectedCount() const;
+    void setItemSelected(int row, bool selected);
+
+    // Reads the folder again, keeping the selection of the files still there
+    // and the scroll position. A folder that can no longer be read leaves the
+    // list as it was.
+    void refresh();
+
+signals:
+    // A double-click; the clicked file is then the only one selected.
+    void fileDoubleClicked();
+    // A change in the folder has been looked at, whether or not the list
+    // changed with it.
+    void refreshed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void read();
+    void watch(const QString& folder);
+    void takeNames(const QStringList& names);
+
+    ShownNamesModel model_;
+    QString folder_;
+    bool shown_ = false;
+    QFileSystemWatcher watcher_;
+    // Gathers the changes of a busy folder into a few reads a second.
+    QTimer refreshDelay_;
+};
+
+} // namespace ostrilo

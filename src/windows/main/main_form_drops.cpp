@@ -1,0 +1,55 @@
+// What the main window takes from a drag: archives anywhere but on the folder
+// fields, a folder on a folder field.
+#include "windows/boxes/event_guard.h"
+#include "windows/main/dropped_paths.h"
+#include "windows/main/folder_field_drop.h"
+#include "windows/main/main_form.h"
+
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace ostrilo {
+
+void TMainForm::acceptDropsOnFolderFields() {
+    setAcceptDrops(true);
+    new FolderFieldDrop(PPFolder, PPFolder->lineEdit(),
+                        [this](const QString& folder) { PPFolder->setEditText(folder); });
+    new FolderFieldDrop(DLFolder, nullptr, [this](const QString& folder) { DLFolder->setText(folder); });
+    new FolderFieldDrop(StoreFolder, nullptr,
+                        [this](const QString& folder) { StoreFolder->setText(folder); });
+}
+
+bool TMainForm::isOverFolderField(const QPoint& position) const {
+    for (const QWidget* field : {static_cast<QWidget*>(PPFolder), static_cast<QWidget*>(DLFolder),
+                                 static_cast<QWidget*>(StoreFolder)})
+        if (field->rect().contains(field->mapFrom(this, position)))
+            return true;
+    return false;
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+    dragMoveEvent(event);
+}
+
+void TMainForm::dragMoveEvent(QDragMoveEvent* event) {
+    if (isOverFolderField(event->position().toPoint()) || droppedFiles(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        acceptAsCopy(event);
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+    const QStringList archives =
+        isOverFolderField(event->position().toPoint()) ? QStringList() : droppedFiles(event->mimeData());
+    if (archives.isEmpty() || !acceptAsCopy(event)) {
+        event->ignore();
+        return;
+    }
+    // The run asks its questions after the drop is over, so that the program
+    // the files came from is not kept waiting for the answers.
+    QTimer::singleShot(0, this, guarded([this, archives] { ExtractFiles(archives); }));
+}
+
+} // namespace ostrilo

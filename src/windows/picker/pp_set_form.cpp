@@ -1,0 +1,165 @@
+#include "windows/picker/pp_set_form.h"
+
+#include "base/folder_files.h"
+#include "base/name_text.h"
+#include "base/paths.h"
+#include "windows/boxes/event_guard.h"
+#include "windows/widgets/layout.h"
+#include "windows/widgets/plain_label.h"
+#include "windows/widgets/screen_centre.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStorageInfo>
+
+namespace ostrilo {
+namespace {
+
+constexpr int kIndent = 2;
+const QString kRoot = QStringLiteral("/");
+
+// The folders from the root down to `folder`, each as a full path.
+QStringList pathFromRoot(const QString& folder) {
+    QStringList paths{kRoot};
+    QString path;
+    for (const QString& part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        path += QLatin1Char('/') + part;
+        paths.append(path);
+    }
+    return paths;
+}
+
+QString lastName(const QString& path) {
+    return path == kRoot ? kRoot : path.section(QLatin1Char('/'), -1);
+}
+
+bool isInside(const QString& folder, const QString& root) {
+    return root == kRoot || folder == root || folder.startsWith(root + QLatin1Char('/'));
+}
+
+} // namespace
+
+QString shortenedPath(const QString& path, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(path) <= width)
+        return path;
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QString dots = QStringLiteral("...");
+    for (qsizetype from = 1; from < parts.size(); ++from) {
+        const QString text = kRoot + dots + QLatin1Char('/') + parts.mid(from).join(QLatin1Char('/'));
+        if (metrics.horizontalAdvance(text) <= width)
+            return text;
+    }
+    return parts.size() > 1 ? dots + QLatin1Char('/') + parts.last() : path;
+}
+
+TPPSetForm::TPPSetForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
+    dressWindow(this, "PPSetForm", QStringLiteral("フォルダの設定"));
+    resize(314, 318);
+    openCentredOnScreen(this);
+
+    Bevel1 = place(new QFrame(this), "Bevel1", 8, 8, 297, 257);
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    DriveComboBox1 = place(new QComboBox(this), "DriveComboBox1", 24, 16, 265, 18);
+    DirectoryListBox1 = place(new QListWidget(this), "DirectoryListBox1", 24, 40, 265, 185);
+    QPalette white = DirectoryListBox1->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    DirectoryListBox1->setPalette(white);
+    LblPath = place(plainLabel({}, this), "LblPath", 24, 232, 265, 17);
+    OKBtn = place(new QPushButton(QStringLiteral("OK"), this), "OKBtn", 72, 279, 75, 25);
+    CancelBtn = place(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this), "CancelBtn", 168, 279, 75, 25);
+    OKBtn->setDefault(true);
+    setTabOrder(OKBtn, CancelBtn);
+    setTabOrder(CancelBtn, DriveComboBox1);
+    setTabOrder(DriveComboBox1, DirectoryListBox1);
+
+    folder_ = currentFolder();
+    fillDrives();
+    fillFolders();
+    DirectoryListBox1Change();
+
+    connect(OKBtn, &QPushButton::clicked, this, guarded([this] { done(1); }));
+    connect(CancelBtn, &QPushButton::clicked, this, guarded([this] { done(2); }));
+    connect(DirectoryListBox1, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { runGuarded([this, item] { enterLine(item); }); });
+    connect(DriveComboBox1, &QComboBox::activated, this, [this](int index) {
+        runGuarded([this, index] { moveTo(DriveComboBox1->itemData(index).toString()); });
+    });
+    OKBtn->setFocus();
+}
+
+void TPPSetForm::fillDrives() {
+    QStringList roots{kRoot};
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid() && volume.isReady() && !roots.contains(volume.rootPath()))
+            roots.append(volume.rootPath());
+    // The drive shown is the file system the current folder lies on: the
+    // deepest root above it. The folder comes from getcwd(), so it holds no
+    // link that would hide its file system.
+    int current = 0;
+    for (const QString& root : roots) {
+        DriveComboBox1->addItem(displayText(root), root);
+        if (isInside(folder_, root) && root.size() > DriveComboBox1->itemData(current).toString().size())
+            current = DriveComboBox1->count() - 1;
+    }
+    DriveComboBox1->setCurrentIndex(current);
+}
+
+void TPPSetForm::fillFolders() {
+    DirectoryListBox1->clear();
+    const QStringList path = pathFromRoot(folder_);
+    for (qsizetype depth = 0; depth < path.size(); ++depth) {
+        auto* item = new QListWidgetItem(QString(depth * kIndent, QLatin1Char(' ')) +
+                                         displayText(lastName(path[depth])));
+        item->setData(Qt::UserRole, path[depth]);
+        DirectoryListBox1->addItem(item);
+    }
+    for (const QString& name : listSubfolders(folder_)) {
+        auto* item =
+            new QListWidgetItem(QString(path.size() * kIndent, QLatin1Char(' ')) + displayText(name));
+        item->setData(Qt::UserRole, folder_ == kRoot ? kRoot + name : folder_ + QLatin1Char('/') + name);
+        DirectoryListBox1->addItem(item);
+    }
+    DirectoryListBox1->setCurrentRow(static_cast<int>(path.size() - 1));
+}
+
+void TPPSetForm::enterLine(QListWidgetItem* item) {
+    moveTo(item->data(Qt::UserRole).toString());
+}
+
+void TPPSetForm::moveTo(const QString& folder) {
+    changeDirectory(folder);
+    folder_ = currentFolder();
+    fillFolders();
+    DirectoryListBox1Change();
+}
+
+void TPPSetForm::DirectoryListBox1Change() {
+    LblPath->setText(shortenedPath(displayText(folder_), LblPath->fontMetrics(), LblPath->width()));
+}
+
+void TPPSetForm::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        (focusWidget() == CancelBtn ? CancelBtn : OKBtn)->click();
+        return;
+    case Qt::Key_Escape:
+        CancelBtn->click();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void TPPSetForm::closeEvent(QCloseEvent* event) {
+    event->accept();
+    done(2);
+}
+
+} // namespace ostrilo

@@ -1,0 +1,82 @@
+#include "windows/start/startup.h"
+
+#include "base/exception.h"
+#include "base/paths.h"
+#include "windows/boxes/event_guard.h"
+#include "windows/boxes/message_boxes.h"
+#include "windows/main/main_form.h"
+#include "windows/start/command_line.h"
+#include "windows/widgets/program_icon.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+
+namespace ostrilo {
+namespace {
+
+QByteArrayList argumentsAfterName(int argc, char** argv) {
+    QByteArrayList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QByteArray(argv[i]));
+    return arguments;
+}
+
+void print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+} // namespace
+
+int runMainWindow(const MainWindowFactory& createMainWindow) {
+    try {
+        const std::unique_ptr<QWidget> window = createMainWindow();
+        window->show();
+        QApplication::exec();
+    } catch (const Exception& failure) {
+        ShowFailure(failure);
+    } catch (const std::exception& failure) {
+        ShowFailure(Exception(QString::fromLocal8Bit(failure.what())));
+    }
+    return 0;
+}
+
+void prepareApplication() {
+    QApplication::setApplicationName(kAppTitle);
+    // Lets the desktop match the window to the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(OSTRILO_APP_ID));
+    QApplication::setWindowIcon(programIcon());
+}
+
+std::unique_ptr<QWidget> openMainForm(const QStringList& archives) {
+    auto form = std::make_unique<TMainForm>();
+    if (!archives.isEmpty())
+        QTimer::singleShot(0, form.get(),
+                           guarded([window = form.get(), archives] { window->ExtractFiles(archives); }));
+    return form;
+}
+
+int runApplication(int argc, char** argv) {
+    // Qt's own options (-platform and the like) are only known once the
+    // application object has taken them out, but it needs a display.
+    const CommandLine early = readCommandLine(argumentsAfterName(argc, argv), currentFolder());
+    if (early.request == CommandLine::Request::ShowVersion) {
+        print(stdout, versionText() + QLatin1Char('\n'));
+        return 0;
+    }
+    if (early.request == CommandLine::Request::ShowHelp) {
+        print(stdout, usageText());
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    prepareApplication();
+    const CommandLine line = readCommandLine(argumentsAfterName(argc, argv), currentFolder());
+    if (line.request == CommandLine::Request::Refuse) {
+        print(stderr, QStringLiteral("ostrilo: unknown option '%1'\n").arg(line.refusedOption) + usageText());
+        return 2;
+    }
+    return runMainWindow([archives = line.archives] { return openMainForm(archives); });
+}
+
+} // namespace ostrilo

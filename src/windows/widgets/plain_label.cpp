@@ -1,0 +1,14 @@
+#include "windows/widgets/plain_label.h"
+
+#include <QLabel>
+
+namespace ostrilo {
+
+QLabel* plainLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
+} // namespace ostrilo

@@ -1,0 +1,13 @@
+#include "windows/widgets/shown_names_model.h"
+
+#include "base/name_text.h"
+
+namespace ostrilo {
+
+QVariant ShownNamesModel::data(const QModelIndex& index, int role) const {
+    if (role == Qt::DisplayRole)
+        return displayText(QStringListModel::data(index, Qt::EditRole).toString());
+    return QStringListModel::data(index, role);
+}
+
+} // namespace ostrilo

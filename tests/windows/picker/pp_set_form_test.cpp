@@ -1,0 +1,160 @@
+#include "base/exception.h"
+#include "base/paths.h"
+#include "support/box_recorder.h"
+#include "support/modal.h"
+#include "support/odd_names.h"
+#include "windows/picker/pp_set_form.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace ostrilo {
+namespace {
+
+class PPSetFormTest : public testing::Test {
+protected:
+    void SetUp() override {
+        QDir(root.path()).mkpath("a/b");
+        QDir::setCurrent(root.path() + "/a");
+    }
+    test::ScratchDir root;
+    test::BoxRecorder boxes;
+};
+
+TEST_F(PPSetFormTest, LayoutAndStartingFolder) {
+    TPPSetForm picker;
+    EXPECT_EQ(picker.windowTitle(), QStringLiteral("フォルダの設定"));
+    const std::pair<QWidget*, QRect> table[] = {
+        {picker.Bevel1, {8, 8, 297, 257}},
+        {picker.DriveComboBox1, {24, 16, 265, 18}},
+        {picker.DirectoryListBox1, {24, 40, 265, 185}},
+        {picker.LblPath, {24, 232, 265, 17}},
+        {picker.OKBtn, {72, 279, 75, 25}},
+        {picker.CancelBtn, {168, 279, 75, 25}},
+    };
+    for (const auto& [control, rect] : table)
+        EXPECT_EQ(control->geometry(), rect) << control->objectName().toStdString();
+    EXPECT_EQ(picker.folder(), QDir::currentPath());
+    EXPECT_EQ(picker.DriveComboBox1->itemText(0), "/");
+    // The path from the root down, then the subfolders.
+    const int rows = picker.DirectoryListBox1->count();
+    EXPECT_EQ(picker.DirectoryListBox1->item(0)->text(), "/");
+    EXPECT_EQ(picker.DirectoryListBox1->item(rows - 1)->text().trimmed(), "b");
+    EXPECT_EQ(picker.DirectoryListBox1->item(rows - 2)->text().trimmed(), "a");
+}
+
+TEST_F(PPSetFormTest, MovesMakeTheFolderCurrentAndFailuresKeepThePickerWhereItWas) {
+    TPPSetForm picker;
+    picker.moveTo(root.path() + "/a/b");
+    EXPECT_EQ(QDir::currentPath(), QDir(root.path() + "/a/b").canonicalPath());
+    EXPECT_EQ(picker.folder(), QDir::currentPath());
+    EXPECT_THROW(picker.moveTo(root.path() + "/gone"), EInOutError);
+    EXPECT_EQ(picker.folder(), QDir::currentPath());
+    picker.moveTo("/");
+    EXPECT_EQ(picker.folder(), "/");
+    EXPECT_EQ(picker.LblPath->text(), "/");
+}
+
+TEST_F(PPSetFormTest, DoubleClickEntersAFolder) {
+    TPPSetForm picker;
+    picker.show();
+    QListWidget* list = picker.DirectoryListBox1;
+    QListWidgetItem* sub = list->item(list->count() - 1);
+    const QRect rect = list->visualItemRect(sub);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    EXPECT_EQ(picker.folder(), QDir(root.path() + "/a").canonicalPath()) << "a single click only marks";
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    EXPECT_EQ(picker.folder(), QDir(root.path() + "/a/b").canonicalPath());
+    picker.close();
+}
+
+TEST_F(PPSetFormTest, KeysAndCloseBoxEndTheShowing) {
+    const struct {
+        const char* what;
+        std::function<void(TPPSetForm&)> act;
+        int result;
+    } table[] = {
+        {"OK", [](TPPSetForm& p) { p.OKBtn->click(); }, 1},
+        {"Enter", [](TPPSetForm& p) { QTest::keyClick(p.DirectoryListBox1, Qt::Key_Return); }, 1},
+        {"Enter on cancel",
+         [](TPPSetForm& p) {
+             p.CancelBtn->setFocus();
+             QTest::keyClick(&p, Qt::Key_Return);
+         },
+         2},
+        {"Enter on the focused cancel button",
+         [](TPPSetForm& p) {
+             p.CancelBtn->setFocus();
+             QTest::keyClick(p.CancelBtn, Qt::Key_Enter);
+         },
+         2},
+        {"Enter on the focused OK button",
+         [](TPPSetForm& p) {
+             p.OKBtn->setFocus();
+             QTest::keyClick(p.OKBtn, Qt::Key_Enter);
+         },
+         1},
+        {"Esc", [](TPPSetForm& p) { QTest::keyClick(&p, Qt::Key_Escape); }, 2},
+        {"close box", [](TPPSetForm& p) { p.close(); }, 2},
+    };
+    for (const auto& c : table) {
+        TPPSetForm picker;
+        test::whenModalShown([&](QWidget*) { c.act(picker); });
+        EXPECT_EQ(picker.exec(), c.result) << c.what;
+    }
+}
+
+TEST_F(PPSetFormTest, ChosenFolderKeepsItsBytesAndIsShownReadably) {
+    for (const test::OddName& odd : test::oddNames())
+        test::makeFolder(joinPath(root.path() + "/a", textFromBytes(odd.bytes)));
+    for (const test::OddName& odd : test::oddNames()) {
+        QDir::setCurrent(root.path() + "/a");
+        const QString expected = joinPath(QDir(root.path() + "/a").canonicalPath(), textFromBytes(odd.bytes));
+        TPPSetForm picker;
+        picker.show();
+        QListWidget* list = picker.DirectoryListBox1;
+        QListWidgetItem* line = nullptr;
+        for (int row = 0; row < list->count(); ++row)
+            if (bytesFromText(list->item(row)->data(Qt::UserRole).toString()) == bytesFromText(expected))
+                line = list->item(row);
+        ASSERT_NE(line, nullptr) << odd.what;
+        EXPECT_EQ(line->text().trimmed(), odd.shown) << odd.what;
+
+        list->scrollToItem(line);
+        const QPoint at = list->visualItemRect(line).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_TRUE(boxes.boxes.isEmpty()) << odd.what;
+        EXPECT_TRUE(picker.LblPath->text().endsWith("/" + odd.shown)) << odd.what;
+        EXPECT_EQ(bytesFromText(picker.folder()), bytesFromText(expected)) << odd.what;
+        picker.close();
+    }
+}
+
+TEST_F(PPSetFormTest, PathLabelShowsMarkupAsItStands) {
+    const QString name = test::kMarkupText;
+    ASSERT_TRUE(QDir(root.path()).mkdir(name));
+    TPPSetForm picker;
+    picker.moveTo(joinPath(root.path(), name));
+    EXPECT_TRUE(picker.LblPath->text().endsWith("/" + name));
+    EXPECT_TRUE(test::showsAsItStands(picker.LblPath));
+}
+
+TEST(ShortenedPathTest, InnerFoldersGiveWayFirstAndTheLastStaysWhole) {
+    const QFontMetrics metrics(QFont("monospace", 10));
+    const QString path = "/home/user/documents/postpet/folder";
+    EXPECT_EQ(shortenedPath(path, metrics, 10000), path);
+    const int width = metrics.horizontalAdvance("/.../postpet/folder");
+    EXPECT_EQ(shortenedPath(path, metrics, width), "/.../postpet/folder");
+    EXPECT_EQ(shortenedPath(path, metrics, metrics.horizontalAdvance("/.../folder")), "/.../folder");
+    EXPECT_EQ(shortenedPath(path, metrics, 5), ".../folder");
+}
+
+} // namespace
+} // namespace ostrilo
