@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ostrilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every package Ostrilo needs to build, test, package, benchmark and
 # take screenshots, on Debian 12. Run as root or as a user who may use sudo.
 set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config clang ccache
-    qt6-base-dev libzip-dev zlib1g-dev
+    qt6-base-dev libzip-dev zlib1g-dev libsqlite3-dev
+    qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
     libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic
     xvfb xauth x11-utils xdotool imagemagick openbox
     hyperfine time zip unzip libarchive-tools python3 7zip
-    file desktop-file-utils appstream lintian
+    file desktop-file-utils appstream lintian reuse
 )
 
 if [ "$(id -u)" -eq 0 ]; then
