@@ -1,5 +1,8 @@
 #include "archiver/zip_fixtures.h"
 #include "base/file_copy.h"
+#include "base/name_text.h"
+#include "base/paths.h"
+#include "support/odd_names.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +46,22 @@ TEST(CopyFileReplacingTest, AFailedCopyLeavesTheTargetAndNoPartialFile) {
         EXPECT_FALSE(copyFileReplacing(c.source, c.target)) << c.what;
         EXPECT_EQ(test::readBytes(root + "/target"), "old") << c.what;
         EXPECT_EQ(test::filesBelow(root), QStringList({"source", "target"})) << c.what;
+    }
+}
+
+TEST(CopyFileReplacingTest, NamesInAnyEncodingKeepTheirBytes) {
+    for (const test::OddName& odd : test::oddNames()) {
+        test::ScratchDir dir;
+        const QString from = joinPath(dir.path(), textFromBytes(odd.bytes));
+        const QString to = joinPath(dir.path(), textFromBytes(odd.bytes + ".store"));
+        test::makeFolder(from);
+        test::makeFolder(to);
+        const QString source = joinPath(from, textFromBytes(odd.bytes + ".pac"));
+        test::writeBytes(source, "snack");
+        EXPECT_TRUE(copyFileReplacing(source, joinPath(to, textFromBytes(odd.bytes + ".pac")))) << odd.what;
+        EXPECT_EQ(test::readBytes(textFromBytes(bytesFromText(to) + "/" + odd.bytes + ".pac")), "snack")
+            << odd.what;
+        EXPECT_EQ(test::filesBelow(dir.path()).size(), 2) << odd.what;
     }
 }
 
