@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace ostrilo {
 namespace {
@@ -59,8 +61,10 @@ TEST(CopyFileReplacingTest, NamesInAnyEncodingKeepTheirBytes) {
         const QString source = joinPath(from, textFromBytes(odd.bytes + ".pac"));
         test::writeBytes(source, "snack");
         EXPECT_TRUE(copyFileReplacing(source, joinPath(to, textFromBytes(odd.bytes + ".pac")))) << odd.what;
-        EXPECT_EQ(test::readBytes(textFromBytes(bytesFromText(to) + "/" + odd.bytes + ".pac")), "snack")
-            << odd.what;
+        // Read by the bytes themselves, not through the program's text.
+        std::ifstream copy(QFile::encodeName(dir.path()).toStdString() + "/" +
+                           (odd.bytes + ".store/" + odd.bytes + ".pac").toStdString());
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), "snack") << odd.what;
         EXPECT_EQ(test::filesBelow(dir.path()).size(), 2) << odd.what;
     }
 }

@@ -499,6 +499,8 @@ TEST_F(ExtractionRunTest, ArchivesNamedByPathInAnyEncodingAreExtracted) {
             answerNext();
             form->ExtractFiles(paths);
             EXPECT_TRUE(queue.empty()) << odd.what << ", " << route;
+            if (!queue.empty())
+                QCoreApplication::processEvents(); // let the pending answerer run out
             EXPECT_EQ(boxes.texts(), QStringList{kExtracted}) << odd.what << ", " << route;
             EXPECT_EQ(test::filesBelow(postPet()), QStringList{kSnacks + "/dog.pac"})
                 << odd.what << ", " << route;
