@@ -20,7 +20,8 @@ enum class FileReplaceResult { Replaced, CannotCreate, WriteFailed };
 // new text is written beside the file, flushed and synced, and renamed over
 // it only then; a link is followed to the file it names. Side files of that
 // naming ("NAME.new-" and eight letters or digits) that a crash left behind
-// are removed after a successful write. Where the folder takes no new file
+// are removed after a successful write, once they are a minute old (a
+// younger one may be another copy's write under way). Where the folder takes no new file
 // but the file itself is writable, the file is rewritten in place: a copy of
 // the old text is kept in the user's cache folder until the new text is on
 // disk, so a write cut short at any point is undone by the next read, and a
