@@ -6,6 +6,7 @@
 #include "windows/boxes/message_boxes.h"
 #include "windows/main/main_form.h"
 #include "windows/start/command_line.h"
+#include "windows/start/graphical_display.h"
 #include "windows/widgets/program_icon.h"
 
 #include <QApplication>
@@ -69,6 +70,8 @@ int runApplication(int argc, char** argv) {
         return 0;
     }
 
+    if (!expectGraphicalDisplay(argc, argv))
+        return 1;
     QApplication app(argc, argv);
     prepareApplication();
     const CommandLine line = readCommandLine(argumentsAfterName(argc, argv), currentFolder());
