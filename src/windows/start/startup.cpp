@@ -7,6 +7,7 @@
 #include "windows/main/main_form.h"
 #include "windows/start/command_line.h"
 #include "windows/start/graphical_display.h"
+#include "windows/widgets/modal_in_reach.h"
 #include "windows/widgets/program_icon.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ void prepareApplication() {
     // Lets the desktop match the window to the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(OSTRILO_APP_ID));
     QApplication::setWindowIcon(programIcon());
+    keepModalWindowsInReach();
 }
 
 std::unique_ptr<QWidget> openMainForm(const QStringList& archives) {
