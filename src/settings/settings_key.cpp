@@ -4,6 +4,7 @@
 #include "base/name_text.h"
 #include "settings/whole_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -47,7 +48,7 @@ QString SettingsKey::read(const QString& name) const {
     case StoredValue::Kind::Other:
         break;
     }
-    throw ERegistryException(QStringLiteral("'%1' のﾃﾞｰﾀ型が不正です").arg(name));
+    throw ERegistryException(QCoreApplication::translate("Failures", "'%1' のﾃﾞｰﾀ型が不正です").arg(name));
 }
 
 void SettingsKey::write(const QString& name, const QString& value) {
@@ -59,7 +60,7 @@ void SettingsKey::write(const QString& name, const QString& value) {
             return;
         }
     }
-    throw ERegistryException(QStringLiteral("'%1' の設定に失敗しました").arg(name));
+    throw ERegistryException(QCoreApplication::translate("Failures", "'%1' の設定に失敗しました").arg(name));
 }
 
 } // namespace ostrilo

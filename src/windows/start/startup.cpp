@@ -6,6 +6,7 @@
 #include "windows/boxes/message_boxes.h"
 #include "windows/main/main_form.h"
 #include "windows/start/command_line.h"
+#include "windows/start/program_language.h"
 #include "windows/widgets/program_icon.h"
 
 #include <QApplication>
@@ -70,6 +71,7 @@ int runApplication(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    settleProgramLanguage();
     prepareApplication();
     const CommandLine line = readCommandLine(argumentsAfterName(argc, argv), currentFolder());
     if (line.request == CommandLine::Request::Refuse) {
