@@ -13,8 +13,7 @@ dir=${3:-build}
 exe="$PWD/$dir/ostrilo"
 language=${SHOT_LANGUAGE:-ja}
 case "$language" in
-ja) locale=ja_JP.UTF-8 ;;
-en) locale=en_US.UTF-8 ;;
+ja | en) ;;
 *) echo "SHOT_LANGUAGE must be ja or en, not $language" >&2; exit 2 ;;
 esac
 # The captions the windows are found by, in the language shown.
@@ -70,7 +69,10 @@ openbox --sm-disable >"$scratch/openbox.err" 2>&1 &
 wm=$!
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
 
-env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=$locale "$exe" 2>"$scratch/ostrilo.err" &
+# The language goes by LANGUAGE, which Qt reads before LANG, over a locale
+# that every system has: a locale that is not installed would give X11
+# window titles in plain ASCII, and the windows could not be found by them.
+env -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 LANGUAGE="$language" "$exe" 2>"$scratch/ostrilo.err" &
 app=$!
 
 # The id of a visible window with this exact title other than `$2`, waiting
