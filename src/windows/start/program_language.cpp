@@ -6,13 +6,6 @@
 #include <QTranslator>
 
 namespace ostrilo {
-namespace {
-
-bool install(QTranslator* translator) {
-    return translator->isEmpty() ? false : QCoreApplication::installTranslator(translator);
-}
-
-} // namespace
 
 ProgramLanguage languageFor(const QStringList& uiLanguages) {
     // Qt reads the C and POSIX locales, and any name it cannot place, as
@@ -29,11 +22,11 @@ ProgramLanguage sessionLanguage() {
 
 bool installLanguage(ProgramLanguage language, QObject* owner) {
     auto* translator = new QTranslator(owner);
-    if (language == ProgramLanguage::English)
-        return translator->load(QStringLiteral(":/translations/ostrilo_en.qm")) && install(translator);
-    return translator->load(QStringLiteral("qtbase_ja"),
-                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-           install(translator);
+    const bool loaded = language == ProgramLanguage::English
+                            ? translator->load(QStringLiteral(":/translations/ostrilo_en.qm"))
+                            : translator->load(QStringLiteral("qtbase_ja"),
+                                               QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    return loaded && QCoreApplication::installTranslator(translator);
 }
 
 void settleProgramLanguage() {
