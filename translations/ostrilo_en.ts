@@ -103,11 +103,11 @@
     </message>
     <message>
         <source>&apos;%1&apos; のﾃﾞｰﾀ型が不正です</source>
-        <translation>Invalid data type for &apos;%1&apos;</translation>
+        <translation>&apos;%1&apos; has an invalid data type</translation>
     </message>
     <message>
         <source>&apos;%1&apos; の設定に失敗しました</source>
-        <translation>Failed to set data for &apos;%1&apos;</translation>
+        <translation>Storing &apos;%1&apos; failed</translation>
     </message>
     <message>
         <source>不明なｴﾗｰ</source>
