@@ -6,17 +6,25 @@
 #include "extraction/archiver_library.h"
 #include "extraction/listing_reader.h"
 
+#include <QCoreApplication>
+
 namespace ostrilo {
 namespace {
 
-const QString kCannotLoad = QStringLiteral("UNZIP32.DLLがロードできません");
-const QString kBusy = QStringLiteral("UNZIP32.DLLが使用中です");
-const QString kUnsupported = QStringLiteral("サポートしないファイルです");
-const QString kExtracted = QStringLiteral("解凍しました");
-const QString kExtractFailed = QStringLiteral("解凍に失敗しました");
-const QString kCopyFailed = QStringLiteral("おやつの複製に失敗しました");
-const QString kUnusableName = QStringLiteral("使用できない文字を含むファイル名です");
-const QString kNoPostPetFolder = QStringLiteral("ＰｏｓｔＰｅｔフォルダが見つかりません");
+// A text the run shows, in the language chosen at start.
+struct RunText {
+    const char* source;
+    operator QString() const { return QCoreApplication::translate("ExtractionRun", source); }
+};
+
+const RunText kCannotLoad{QT_TRANSLATE_NOOP("ExtractionRun", "UNZIP32.DLLがロードできません")};
+const RunText kBusy{QT_TRANSLATE_NOOP("ExtractionRun", "UNZIP32.DLLが使用中です")};
+const RunText kUnsupported{QT_TRANSLATE_NOOP("ExtractionRun", "サポートしないファイルです")};
+const RunText kExtracted{QT_TRANSLATE_NOOP("ExtractionRun", "解凍しました")};
+const RunText kExtractFailed{QT_TRANSLATE_NOOP("ExtractionRun", "解凍に失敗しました")};
+const RunText kCopyFailed{QT_TRANSLATE_NOOP("ExtractionRun", "おやつの複製に失敗しました")};
+const RunText kUnusableName{QT_TRANSLATE_NOOP("ExtractionRun", "使用できない文字を含むファイル名です")};
+const RunText kNoPostPetFolder{QT_TRANSLATE_NOOP("ExtractionRun", "ＰｏｓｔＰｅｔフォルダが見つかりません")};
 
 // The command language has no escape: a double quote or a control character
 // in a text would change what a command says.

@@ -7,6 +7,7 @@
 #include "windows/main/main_form.h"
 #include "windows/start/command_line.h"
 #include "windows/start/graphical_display.h"
+#include "windows/start/program_language.h"
 #include "windows/widgets/modal_in_reach.h"
 #include "windows/widgets/program_icon.h"
 
@@ -75,6 +76,7 @@ int runApplication(int argc, char** argv) {
     if (!expectGraphicalDisplay(argc, argv))
         return 1;
     QApplication app(argc, argv);
+    settleProgramLanguage();
     prepareApplication();
     const CommandLine line = readCommandLine(argumentsAfterName(argc, argv), currentFolder());
     if (line.request == CommandLine::Request::Refuse) {
