@@ -5,6 +5,7 @@
 #include "history/journal.h"
 #include "windows/history/history_texts.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
 
 namespace ostrilo {
@@ -97,6 +98,12 @@ int printUndo(qint64 runNumber, std::FILE* out, std::FILE* err) {
         const std::unique_ptr<Journal> journal = openJournal(err);
         if (!journal)
             return 1;
+        // A run is recorded with its first file: one without files is none.
+        if (journal->files(runNumber).empty()) {
+            writeFailure(
+                err, QCoreApplication::translate("History", "履歴に %1 番の解凍はありません").arg(runNumber));
+            return 1;
+        }
         bool complete = false;
         writeTo(out, [&](QTextStream& stream) { complete = writeUndo(*journal, runNumber, stream); });
         return complete ? 0 : 1;
