@@ -1,6 +1,7 @@
 #include "archiver/zip_fixtures.h"
 #include "base/paths.h"
 #include "extraction/archiver_library.h"
+#include "history/journal.h"
 #include "support/box_recorder.h"
 #include "support/modal.h"
 #include "support/odd_names.h"
@@ -74,6 +75,9 @@ protected:
     void useStandIn(const char* library = "libstandin_unzip32.so") {
         const QString path = QCoreApplication::applicationDirPath() + "/standins/" + library;
         form->loadArchiver = [path] { return ArchiverLibrary::load({path}); };
+        // The stand-in names no written file, which a run keeping a history
+        // asks for: these runs keep none, so each call is the run's own.
+        form->useJournal(nullptr);
         // A stand-in writes no files, so there would be no snack to copy.
         form->CopyFlag->setChecked(false);
         qputenv("STANDIN_LOG", QFile::encodeName(root.path() + "/calls.log"));

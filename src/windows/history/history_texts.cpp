@@ -69,8 +69,7 @@ QString undoOutcomeText(const UndoStep& step) {
     case Outcome::Failed:
         break;
     }
-    return QCoreApplication::translate("History", "元に戻せませんでした") + QStringLiteral(" (") +
-           step.reason + QLatin1Char(')');
+    return QCoreApplication::translate("History", "元に戻せませんでした (%1)").arg(step.reason);
 }
 
 QString undoStepName(const UndoStep& step) {

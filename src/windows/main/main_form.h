@@ -78,6 +78,8 @@ public:
     // The record of every run, opened with the window; null when it cannot
     // be used, and then the runs go on without it.
     Journal* journal() const { return journal_.get(); }
+    // Puts another journal in its place; with none, runs keep no history.
+    void useJournal(std::unique_ptr<Journal> journal);
 
 protected:
     // Archives dropped anywhere but on the folder fields start a run; the

@@ -38,6 +38,10 @@ void TMainForm::openJournal() {
     QTimer::singleShot(0, this, guarded([this] { ShowError(journalUnavailable_); }));
 }
 
+void TMainForm::useJournal(std::unique_ptr<Journal> journal) {
+    journal_ = std::move(journal);
+}
+
 void TMainForm::ShowHistoryClick() {
     if (!journal_) {
         ShowError(journalUnavailable_);
