@@ -98,6 +98,20 @@ TEST_F(JournalOpenTest, JournalThatCannotBeWrittenIsUnavailable) {
     EXPECT_TRUE(why.startsWith(kNotWritable)) << why.toStdString();
 }
 
+// A run killed between keeping old bytes and recording them leaves kept
+// files no record names; they go at the next opening, and only they.
+TEST_F(JournalOpenTest, LeftoversOfAKeepCutShortAreSweptAtTheNextOpening) {
+    test::writeBytes(file(), "old");
+    install({{file(), "new"}});
+    const QStringList needed = keptFiles();
+    ASSERT_EQ(needed.size(), 1);
+    const QString kept = journalFolder() + "/kept/";
+    test::writeBytes(kept + QString(64, 'a'), "kept, never recorded");
+    test::writeBytes(kept + ".partial-x1", "a keep cut short");
+    reopen();
+    EXPECT_EQ(keptFiles(), needed);
+}
+
 // Only a process alone with the journal settles what is pending: another
 // Ostrilo may be in the middle of that very write.
 TEST_F(JournalOpenTest, PendingWriteOfAnotherOpenJournalIsLeftAlone) {

@@ -53,6 +53,20 @@ TEST_F(JournalRunTest, EveryFileTheRunWritesIsRecordedAndUndone) {
     EXPECT_FALSE(QFile::exists(expected[2].destination));
 }
 
+// Two entries of one archive that the library writes under one name: the
+// undo takes the second back, then the first.
+TEST_F(JournalRunTest, FileWrittenTwiceByOneRunGoesBackToWhatStoodBefore) {
+    QDir().mkpath(folder() + QStringLiteral("/おやつ"));
+    test::writeBytes(snack(), "old dog");
+    run({archive("a.zip", {{"a/dog.pac", "first dog"}, {"b/dog.pac", "second dog"}})});
+    EXPECT_EQ(test::readBytes(snack()), "second dog");
+    const qint64 number = journal->runs(0, 1).at(0).number;
+    ASSERT_EQ(journal->files(number).size(), 2u);
+    EXPECT_TRUE(journal->undo(number).complete());
+    EXPECT_EQ(test::readBytes(snack()), "old dog");
+    EXPECT_EQ(keptFiles(), QStringList());
+}
+
 TEST_F(JournalRunTest, RunThatWritesNothingLeavesNoRun) {
     const QString path = archive("a.zip", {{"dog.pac", "dog"}, {"cat.pac", "cat"}});
     ui.extract = false;
