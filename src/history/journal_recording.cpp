@@ -16,6 +16,7 @@ qint64 Journal::beginWrite(qint64& run, const PlannedWrite& write) {
         throw Exception(now.error ? fileErrorText(now.error)
                                   : QCoreApplication::translate("Journal", "ファイルではないものがあります"));
     if (now.kind == FileState::Kind::File) {
+        d_->markOpenOnDisk();
         QString digest;
         if (const int error = d_->kept.keep(destination, digest))
             throw Exception(fileErrorText(error));

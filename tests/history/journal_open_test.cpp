@@ -2,7 +2,10 @@
 #include "support/write_limits.h"
 
 #include <QRegularExpression>
+#include <csignal>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace ostrilo {
 namespace {
@@ -105,11 +108,25 @@ TEST_F(JournalOpenTest, LeftoversOfAKeepCutShortAreSweptAtTheNextOpening) {
     install({{file(), "new"}});
     const QStringList needed = keptFiles();
     ASSERT_EQ(needed.size(), 1);
-    const QString kept = journalFolder() + "/kept/";
-    test::writeBytes(kept + QString(64, 'a'), "kept, never recorded");
-    test::writeBytes(kept + ".partial-x1", "a keep cut short");
+    journal.reset();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        reopen();
+        test::writeBytes(file("b.pac"), "old b");
+        qint64 run = 0;
+        journal->beginWrite(run, {"/dl/a.zip", "b.pac", "おやつ", file("b.pac"), false});
+        const QString kept = journalFolder() + "/kept/";
+        test::writeBytes(kept + QString(64, 'a'), "kept, never recorded");
+        test::writeBytes(kept + ".partial-x1", "a keep cut short");
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(keptFiles().size(), 4);
     reopen();
     EXPECT_EQ(keptFiles(), needed);
+    EXPECT_EQ(journal->runCount(), 1);
 }
 
 // Only a process alone with the journal settles what is pending: another
