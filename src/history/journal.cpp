@@ -44,13 +44,23 @@ CREATE TABLE writes(
 CREATE INDEX writes_of_run ON writes(run, id);
 CREATE INDEX writes_at_destination ON writes(destination, id);
 CREATE INDEX writes_before ON writes(before);
+CREATE INDEX writes_pending ON writes(id) WHERE state = 0;
 PRAGMA user_version = 1;
 )";
 
 enum class Opening { Ready, Damaged, Newer, NotWritable };
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("Journal", text);
+// The lock file's one byte: whether the last session closed the journal.
+constexpr char kOpen = 'o';
+constexpr char kClosed = 'c';
+
+char readMark(int fd) {
+    char mark = 0;
+    return ::pread(fd, &mark, 1, 0) == 1 ? mark : 0;
+}
+
+void writeMark(int fd, char mark) {
+    ::pwrite(fd, &mark, 1, 0);
 }
 
 bool isDamage(const SqliteFailure& failure) {
@@ -132,8 +142,15 @@ qint64 sizeOnDisk(const QByteArray& path) {
 
 } // namespace
 
+void Journal::Impl::markOpenOnDisk() {
+    if (markedOpen)
+        return;
+    writeMark(lock->get(), kOpen);
+    markedOpen = ::fdatasync(lock->get()) == 0;
+}
+
 QString journalFailureText() {
-    return tr("履歴を読み書きできません");
+    return QCoreApplication::translate("Journal", "履歴を読み書きできません");
 }
 
 QString fileErrorText(int error) {
@@ -145,7 +162,7 @@ QString fileErrorText(int error) {
     case EROFS:
         return inOutErrorMessage(5);
     case EBADMSG:
-        return tr("保存しておいたファイルが壊れています");
+        return QCoreApplication::translate("Journal", "保存しておいたファイルが壊れています");
     default:
         return inOutErrorMessage(inOutCodeForErrno(error));
     }
@@ -160,7 +177,12 @@ bool UndoResult::complete() const {
 
 Journal::Journal(std::unique_ptr<Impl> impl) : d_(std::move(impl)) {}
 
-Journal::~Journal() = default;
+Journal::~Journal() {
+    // The last to close marks the journal closed, so that the next opening
+    // need not look through the kept files.
+    if (d_->lock && ::flock(d_->lock->get(), LOCK_EX | LOCK_NB) == 0)
+        writeMark(d_->lock->get(), kClosed);
+}
 
 QString Journal::defaultFolder() {
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
@@ -172,8 +194,8 @@ QString Journal::defaultFolder() {
 
 std::unique_ptr<Journal> Journal::open(const QString& folder, QString& whyUnavailable) {
     whyUnavailable.clear();
-    const QString notWritable =
-        tr("履歴のフォルダに書き込めません") + QLatin1Char('\n') + displayText(folder);
+    const QString notWritable = QCoreApplication::translate("Journal", "履歴のフォルダに書き込めません") +
+                                QLatin1Char('\n') + displayText(folder);
     const QByteArray base = bytesFromText(folder);
     if (!makeFolders(base) || !makeFolders(base + "/kept") || !writableFolder(base) ||
         !writableFolder(base + "/kept")) {
@@ -201,7 +223,10 @@ std::unique_ptr<Journal> Journal::open(const QString& folder, QString& whyUnavai
             if (opening == Opening::Ready) {
                 auto impl = std::make_unique<Impl>(base, std::move(db));
                 if (alone) {
-                    impl->reconcile();
+                    // Only a session that ended without closing its journal
+                    // can have left kept bytes behind.
+                    impl->reconcile(readMark(lock->get()) != kClosed);
+                    writeMark(lock->get(), kOpen);
                     ::flock(lock->get(), LOCK_SH);
                 }
                 impl->lock = std::move(lock);
@@ -212,7 +237,8 @@ std::unique_ptr<Journal> Journal::open(const QString& folder, QString& whyUnavai
         }
         switch (opening) {
         case Opening::Newer:
-            whyUnavailable = tr("履歴は新しい版のOstriloで作られたため使えません");
+            whyUnavailable =
+                QCoreApplication::translate("Journal", "履歴は新しい版のOstriloで作られたため使えません");
             return nullptr;
         case Opening::NotWritable:
             whyUnavailable = notWritable;
@@ -223,25 +249,28 @@ std::unique_ptr<Journal> Journal::open(const QString& folder, QString& whyUnavai
         }
         db.reset();
         if (attempt > 0 || !alone || !moveAside(base)) {
-            whyUnavailable = tr("履歴が壊れていて使えません");
+            whyUnavailable = QCoreApplication::translate("Journal", "履歴が壊れていて使えません");
             return nullptr;
         }
     }
 }
 
-void Journal::Impl::reconcile() {
+void Journal::Impl::reconcile(bool sweepKept) {
     std::vector<qint64> pending;
     SqliteStatement query = db->prepare("SELECT id FROM writes WHERE state = 0 ORDER BY id");
     while (query.step())
         pending.push_back(query.integer(0));
     for (const qint64 write : pending)
         settle(write);
-    {
+    if (!pending.empty()) {
         SqliteTransaction transaction(*db);
         db->execute("DELETE FROM runs WHERE NOT EXISTS (SELECT 1 FROM writes WHERE run = runs.number)");
         transaction.commit();
     }
-    // Kept bytes no record names: a keep whose record was never committed.
+    if (!sweepKept)
+        return;
+    // Kept bytes no record names: a keep whose record was never committed,
+    // or a release cut short.
     QSet<QString> wanted;
     SqliteStatement needs =
         db->prepare("SELECT DISTINCT before FROM writes WHERE state != 2 AND before IS NOT NULL");

@@ -20,7 +20,14 @@ struct Journal::Impl {
     std::unique_ptr<SqliteDatabase> db;
     QByteArray databasePath;
     // Held shared while the journal is open; exclusive while reconciling.
+    // Its one byte tells whether the last session closed the journal.
     std::unique_ptr<FileDescriptor> lock;
+    bool markedOpen = false;
+
+    // Before this session keeps anything: a session that ends without
+    // closing the journal must be known to the next opening, which then
+    // looks for kept bytes no record names.
+    void markOpenOnDisk();
 
     // Settles a pending record from what stands at its destination: still
     // what stood there before, so never written: the record goes; anything
@@ -29,8 +36,9 @@ struct Journal::Impl {
     // Deletes kept bytes that no pending or done record needs any more.
     void releaseUnneeded(const std::optional<QString>& digest);
     bool needed(const QString& digest) const;
-    // What open() does when no other process has the journal open.
-    void reconcile();
+    // What open() does when no other process has the journal open; kept
+    // files no record needs are looked for only when asked.
+    void reconcile(bool sweepKept);
 };
 
 // The message of a failure of the database, for the user.

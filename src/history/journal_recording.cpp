@@ -16,6 +16,7 @@ qint64 Journal::beginWrite(qint64& run, const PlannedWrite& write) {
         throw Exception(now.error ? fileErrorText(now.error)
                                   : QCoreApplication::translate("Journal", "ファイルではないものがあります"));
     if (now.kind == FileState::Kind::File) {
+        d_->markOpenOnDisk();
         QString digest;
         if (const int error = d_->kept.keep(destination, digest))
             throw Exception(fileErrorText(error));
@@ -65,12 +66,22 @@ void Journal::finishWrite(qint64 write) {
         if (!query.step())
             return;
         const FileState now = fileStateAt(query.bytes(0));
-        SqliteTransaction transaction(*d_->db);
-        d_->db->prepare("UPDATE writes SET after = ?, state = 1 WHERE id = ?")
-            .bindText(1, now.digestOrAbsent())
-            .bind(2, write)
-            .run();
-        transaction.commit();
+        // This step need not reach the disk at once: a record found pending
+        // is settled from the file at the next opening, to the same result.
+        // The next write's beginning, or the closing, flushes it anyway.
+        d_->db->execute("PRAGMA synchronous = NORMAL");
+        try {
+            SqliteTransaction transaction(*d_->db);
+            d_->db->prepare("UPDATE writes SET after = ?, state = 1 WHERE id = ?")
+                .bindText(1, now.digestOrAbsent())
+                .bind(2, write)
+                .run();
+            transaction.commit();
+        } catch (const SqliteFailure&) {
+            d_->db->execute("PRAGMA synchronous = FULL");
+            throw;
+        }
+        d_->db->execute("PRAGMA synchronous = FULL");
     } catch (const SqliteFailure&) {
         throw Exception(journalFailureText());
     }

@@ -70,6 +70,11 @@ UndoStep undoWrite(Journal::Impl& d, const WriteRecord& record) {
         return step;
     }
     const FileState now = fileStateAt(record.destination);
+    if (now.kind == FileState::Kind::Other && now.error != 0) {
+        step.outcome = Outcome::Failed;
+        step.reason = fileErrorText(now.error);
+        return step;
+    }
     const bool alreadyBack = now.is(record.before);
     if (!alreadyBack && !now.is(record.after)) {
         step.outcome = Outcome::LeftChanged;

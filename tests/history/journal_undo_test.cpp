@@ -1,3 +1,4 @@
+#include "base/paths.h"
 #include "history/journal_fixture.h"
 #include "support/write_limits.h"
 
@@ -84,6 +85,19 @@ TEST_F(JournalUndoTest, NewFileIsRemovedAndARunOfSeveralFilesGoesBackWhole) {
     EXPECT_TRUE(journal->files(run)[0].undone);
     // A second undo has nothing more to do.
     EXPECT_EQ(undo(run), std::vector<Outcome>(2, Outcome::AlreadyUndone));
+}
+
+TEST_F(JournalUndoTest, NamesInAnyEncodingAreRecordedAndPutBack) {
+    for (const test::OddName& odd : test::oddNames()) {
+        const QString sub = joinPath(folder(), textFromBytes(odd.bytes));
+        test::makeFolder(sub);
+        const QString path = joinPath(sub, textFromBytes(odd.bytes + ".pac"));
+        test::writeBytes(path, "old");
+        const qint64 run = install({{path, "new"}});
+        EXPECT_EQ(journal->files(run).at(0).destination, path) << odd.what;
+        EXPECT_EQ(undo(run), std::vector<Outcome>{Outcome::Restored}) << odd.what;
+        EXPECT_EQ(test::readBytes(path), "old") << odd.what;
+    }
 }
 
 TEST_F(JournalUndoTest, FileChangedAfterTheRunIsLeftAndCanBeUndoneLater) {
