@@ -2,7 +2,8 @@
 # ostrilo_1.12-1_amd64.deb. Its dependencies are read from the libraries our
 # binaries link (dpkg-shlibdeps), plus what they load without linking: Qt's
 # platform plug-ins, the Japanese face the windows are laid out for and Qt's
-# own translations, which give Qt's texts in Japanese.
+# own translations, which give Qt's texts in Japanese. SQLite, which keeps the
+# install journal, is named as well.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ostrilo)
 set(CPACK_PACKAGE_VENDOR Halgarth)
@@ -23,5 +24,5 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/halgarth/ostrilo)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic, qt6-translations-l10n, libsqlite3-0")
 include(CPack)

@@ -2,7 +2,7 @@
 # Starts the real program under Xvfb and the openbox window manager, with a
 # throw-away home, settings and download folder, and writes a PNG of one of
 # its windows, frame and caption bar included:
-#   tools/screenshot.sh main|picker|font|about|confirm|info|error|folders|drop OUT.png [BUILD_DIR]
+#   tools/screenshot.sh main|picker|font|about|confirm|info|error|folders|drop|history OUT.png [BUILD_DIR]
 # folders and drop show the whole screen: the PostPet folders' drop-down list
 # open, and archives dragged over the file list from a stand-in file manager.
 # SHOT_LANGUAGE=en shows the windows in English; the default, ja, in Japanese.
@@ -70,10 +70,23 @@ INI
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.err" &
 xvfb=$!
 for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$scratch/display")" HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config
+export DISPLAY=":$(cat "$scratch/display")" HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config \
+    XDG_DATA_HOME=$scratch/home/.local/share
 openbox --sm-disable >"$scratch/openbox.err" 2>&1 &
 wm=$!
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
+
+if [ "$which" = history ]; then
+    # A few real runs in the throw-away journal, the room's taken back.
+    record_run="$PWD/$dir/ostrilo_record_run"
+    [ -x "$record_run" ] || { echo "no $record_run: build it first (tools/build.sh ostrilo_record_run)" >&2; exit 1; }
+    (cd "$scratch/downloads"
+        for archives in doggy-snacks.zip pinky-room.zip "starlight.zip $(printf '\x82\xa0.zip')" doggy-snacks.zip; do
+            # shellcheck disable=SC2086 # one run over each group of archives
+            "$record_run" "$scratch/PostPet" "$scratch/store" $archives
+        done)
+    "$exe" --undo "$("$exe" --history | sed -n 's/^\([0-9]*\) .*  pinky-room\.zip$/\1/p')" >/dev/null
+fi
 
 # The language goes by LANGUAGE, which Qt reads before LANG, over a locale
 # that every system has: a locale that is not installed would give X11
@@ -141,6 +154,7 @@ drop)
         sleep 0.1
     done
     title=Ostrilo target=root ;;
+history) xdotool windowfocus --sync "$main"; xdotool key ctrl+h; title=$(caption "履歴" History) ;;
 *) echo "unknown window: $which" >&2; exit 2 ;;
 esac
 [ "${target:-}" = root ] || target=$(window_named "$title" "$other")

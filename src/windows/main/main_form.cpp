@@ -1,6 +1,7 @@
 #include "windows/main/main_form.h"
 
 #include "extraction/archiver_library.h"
+#include "history/journal.h"
 #include "windows/boxes/event_guard.h"
 #include "windows/boxes/message_boxes.h"
 #include "windows/confirm/ext_query_dlg.h"
@@ -60,6 +61,7 @@ TMainForm::TMainForm(QWidget* parent)
     PPFSet->setFocus();
     ApplyStoredFont();
     LoadSettings();
+    openJournal();
 }
 
 TMainForm::~TMainForm() = default;
@@ -129,10 +131,11 @@ void TMainForm::buildMenu() {
         return action;
     };
     FontSet = command("FontSet", tr("ﾌｫﾝﾄ(&F)"), Qt::CTRL | Qt::Key_F);
+    ShowHistory = command("ShowHistory", tr("履歴(&H)"), Qt::CTRL | Qt::Key_H);
     ShowAbout = command("ShowAbout", tr("ﾊﾞｰｼﾞｮﾝ情報(&A)"), Qt::CTRL | Qt::Key_A);
     Exit = command("Exit", tr("終了(&X)"), Qt::CTRL | Qt::Key_X);
 
-    auto* keys = new MenuKeysFirst({FontSet, ShowAbout, Exit}, this);
+    auto* keys = new MenuKeysFirst({FontSet, ShowHistory, ShowAbout, Exit}, this);
     for (QWidget* field : {static_cast<QWidget*>(DLFolder), static_cast<QWidget*>(StoreFolder),
                            static_cast<QWidget*>(PPFolder), static_cast<QWidget*>(PPFolder->lineEdit()),
                            static_cast<QWidget*>(FileList)})
@@ -147,6 +150,7 @@ void TMainForm::connectHandlers() {
     connect(DLFolder, &QLineEdit::textChanged, this, guarded([this] { DLFolderChange(); }));
     connect(StoreFolder, &QLineEdit::textChanged, this, guarded([this] { StoreFolderChange(); }));
     connect(FontSet, &QAction::triggered, this, guarded([this] { FontSetClick(); }));
+    connect(ShowHistory, &QAction::triggered, this, guarded([this] { ShowHistoryClick(); }));
     connect(ShowAbout, &QAction::triggered, this, guarded([this] { ShowAboutClick(); }));
     connect(Extract, &QPushButton::clicked, this, guarded([this] { ExtractClick(); }));
     connect(FileList, &FileListBox::fileDoubleClicked, this, guarded([this] { ExtractClick(); }));
@@ -159,6 +163,7 @@ RunInputs TMainForm::runInputs() const {
     inputs.postPetFolder = PPFolder->currentText();
     inputs.storeFolder = StoreFolder->text();
     inputs.copySnacks = CopyFlag->isChecked();
+    inputs.journal = journal_.get();
     return inputs;
 }
 
