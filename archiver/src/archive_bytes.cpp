@@ -32,6 +32,10 @@ ArchiveBytes::~ArchiveBytes() {
 }
 
 bool ArchiveBytes::read(std::uint64_t offset, void* destination, std::size_t length) {
+    return read(offset, destination, length, window_);
+}
+
+bool ArchiveBytes::read(std::uint64_t offset, void* destination, std::size_t length, Window& window) {
     if (offset > size_ || length > size_ - offset)
         return false;
     if (length == 0)
@@ -55,27 +59,27 @@ bool ArchiveBytes::read(std::uint64_t offset, void* destination, std::size_t len
         }
         return true;
     }
-    if (offset < windowStart_ || offset + length > windowStart_ + window_.size()) {
+    if (offset < window.start || offset + length > window.start + window.bytes.size()) {
         // Read ahead only for a reader walking forward: a read far from the
         // window (an end record's candidates, say) costs its own bytes.
-        const bool forward = offset >= windowStart_ && offset - windowStart_ < 2 * kWindow;
-        window_.resize(forward ? kWindow : length);
+        const bool forward = offset >= window.start && offset - window.start < 2 * kWindow;
+        window.bytes.resize(forward ? kWindow : length);
         ssize_t got;
         do
-            got = ::pread(fd_, window_.data(), window_.size(), static_cast<off_t>(offset));
+            got = ::pread(fd_, window.bytes.data(), window.bytes.size(), static_cast<off_t>(offset));
         while (got < 0 && errno == EINTR);
-        window_.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-        windowStart_ = offset;
-        if (window_.size() < length)
+        window.bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        window.start = offset;
+        if (window.bytes.size() < length)
             return false;
     }
-    std::memcpy(out, window_.data() + (offset - windowStart_), length);
+    std::memcpy(out, window.bytes.data() + (offset - window.start), length);
     return true;
 }
 
-void ArchiveBytes::forgetWindow() {
-    window_.clear();
-    windowStart_ = 0;
+void ArchiveBytes::forgetWindows() {
+    window_ = {};
+    libzipWindow_ = {};
 }
 
 zip_source_t* ArchiveBytes::newZipSource() {
@@ -95,7 +99,7 @@ zip_int64_t ArchiveBytes::serve(void* userdata, void* data, zip_uint64_t length,
             self->watched_ = self->position_;
             self->watching_ = false;
         }
-        if (!self->read(self->position_, data, wanted)) {
+        if (!self->read(self->position_, data, wanted, self->libzipWindow_)) {
             zip_error_set(&self->error_, ZIP_ER_READ, EIO);
             return -1;
         }

@@ -28,8 +28,9 @@ public:
     // False when [offset, offset + length) is not wholly inside the archive
     // or cannot be read.
     bool read(std::uint64_t offset, void* destination, std::size_t length);
-    // Forgets the window, so that the next reads see the file as it is now.
-    void forgetWindow();
+    // Forgets what the windows hold, so that the next reads see the file as
+    // it is now.
+    void forgetWindows();
     // A libzip source over these bytes, for zip_open_from_source; it must
     // not outlive this object.
     zip_source_t* newZipSource();
@@ -52,8 +53,16 @@ private:
     int fd_ = -1;
     std::span<const std::uint8_t> memory_;
     std::uint64_t size_ = 0;
-    std::vector<std::uint8_t> window_;
-    std::uint64_t windowStart_ = 0;
+    struct Window {
+        std::vector<std::uint8_t> bytes;
+        std::uint64_t start = 0;
+    };
+    bool read(std::uint64_t offset, void* destination, std::size_t length, Window& window);
+
+    // The library's checks and libzip read different parts of the archive
+    // in turn (a central record, then its local header): each has a window.
+    Window window_;
+    Window libzipWindow_;
     // libzip's reading position and error.
     std::uint64_t position_ = 0;
     zip_error_t error_{};

@@ -178,7 +178,7 @@ bool OpenArchive::consistent() {
 bool OpenArchive::unchangedSinceCheck(zip_uint64_t index) {
     if (!consistent())
         return false;
-    bytes_->forgetWindow();
+    bytes_->forgetWindows();
     const CentralRecord& checked = directory_.records[index];
     const std::optional<CentralRecord> now = readCentralRecord(*bytes_, checked.at);
     return now && *now == checked && localHeaderAgrees(*bytes_, checked, (*rooms_)[index]);
