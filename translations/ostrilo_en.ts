@@ -50,6 +50,14 @@
         <source>ＰｏｓｔＰｅｔフォルダが見つかりません</source>
         <translation>The PostPet folder cannot be found</translation>
     </message>
+    <message>
+        <source>元のファイルを残せないため複製しませんでした</source>
+        <translation>The file there could not be kept, so the snack was not copied</translation>
+    </message>
+    <message>
+        <source>元のファイルを残せないため解凍しませんでした</source>
+        <translation>The file there could not be kept, so it was not extracted</translation>
+    </message>
 </context>
 <context>
     <name>Failures</name>
@@ -113,6 +121,96 @@
         <source>不明なｴﾗｰ</source>
         <translation>Unknown error</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; の取得に失敗しました</source>
+        <translation>Reading &apos;%1&apos; failed</translation>
+    </message>
+</context>
+<context>
+    <name>History</name>
+    <message>
+        <source>履歴が使用できません</source>
+        <translation>The history is unavailable</translation>
+    </message>
+    <message>
+        <source>元に戻し済み</source>
+        <translation>undone</translation>
+    </message>
+    <message>
+        <source>置換</source>
+        <translation>replaced</translation>
+    </message>
+    <message>
+        <source>新規</source>
+        <translation>new</translation>
+    </message>
+    <message>
+        <source>元に戻しました</source>
+        <translation>Undone</translation>
+    </message>
+    <message>
+        <source>削除しました</source>
+        <translation>Removed</translation>
+    </message>
+    <message>
+        <source>後の解凍で置き換えられているため、そのままにしました</source>
+        <translation>Left as it is: a later extraction replaced it</translation>
+    </message>
+    <message>
+        <source>解凍の後で変更されているため、そのままにしました</source>
+        <translation>Left as it is: changed since the extraction</translation>
+    </message>
+    <message>
+        <source>既に元に戻してあります</source>
+        <translation>Already undone</translation>
+    </message>
+    <message>
+        <source>元に戻せませんでした (%1)</source>
+        <translation>Could not undo (%1)</translation>
+    </message>
+    <message>
+        <source>元に戻せなかったファイルがあります</source>
+        <translation>Some files could not be undone</translation>
+    </message>
+    <message>
+        <source>履歴の使用量：%1</source>
+        <translation>Space used by the history: %1</translation>
+    </message>
+    <message>
+        <source>履歴に %1 番の解凍はありません</source>
+        <translation>The history has no run %1</translation>
+    </message>
+</context>
+<context>
+    <name>Journal</name>
+    <message>
+        <source>履歴を読み書きできません</source>
+        <translation>Cannot read or write the history</translation>
+    </message>
+    <message>
+        <source>保存しておいたファイルが壊れています</source>
+        <translation>The kept file is damaged</translation>
+    </message>
+    <message>
+        <source>履歴のフォルダに書き込めません</source>
+        <translation>Cannot write to the history folder</translation>
+    </message>
+    <message>
+        <source>履歴は新しい版のOstriloで作られたため使えません</source>
+        <translation>The history was made by a newer Ostrilo and cannot be used</translation>
+    </message>
+    <message>
+        <source>履歴が壊れていて使えません</source>
+        <translation>The history is damaged and cannot be used</translation>
+    </message>
+    <message>
+        <source>ファイルではないものがあります</source>
+        <translation>Something that is not a file is there</translation>
+    </message>
+    <message>
+        <source>書き込みの途中です</source>
+        <translation>Still being written</translation>
+    </message>
 </context>
 <context>
     <name>PluginKind</name>
@@ -173,6 +271,44 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ostrilo::RunFilesModel</name>
+    <message>
+        <source>フォルダ</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>ファイル名</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>新規/置換</source>
+        <translation>New/Replaced</translation>
+    </message>
+    <message>
+        <source>状態</source>
+        <translation>State</translation>
+    </message>
+</context>
+<context>
+    <name>ostrilo::RunListModel</name>
+    <message>
+        <source>番号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>日時</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>書庫</source>
+        <translation>Archives</translation>
+    </message>
+    <message>
+        <source>状態</source>
+        <translation>State</translation>
     </message>
 </context>
 <context>
@@ -250,6 +386,49 @@
     </message>
 </context>
 <context>
+    <name>ostrilo::THistoryDlg</name>
+    <message>
+        <source>ほか %1 件</source>
+        <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>履歴</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>解凍した回 (新しい順)</source>
+        <translation>Extraction runs (newest first)</translation>
+    </message>
+    <message>
+        <source>書き込んだファイル</source>
+        <translation>Files written</translation>
+    </message>
+    <message>
+        <source>元に戻す</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>履歴から削除</source>
+        <translation>Forget run</translation>
+    </message>
+    <message>
+        <source>この日より前を削除</source>
+        <translation>Forget runs before</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>%1 回分の履歴を削除しました</source>
+        <translation>Forgot %1 runs</translation>
+    </message>
+    <message>
+        <source>削除する履歴はありません</source>
+        <translation>There are no runs to forget</translation>
+    </message>
+</context>
+<context>
     <name>ostrilo::TMainForm</name>
     <message>
         <source>ＰｏｓｔＰｅｔフォルダ</source>
@@ -314,6 +493,10 @@
     <message>
         <source>メニュー</source>
         <translation>Menu</translation>
+    </message>
+    <message>
+        <source>履歴(&amp;H)</source>
+        <translation>&amp;History</translation>
     </message>
 </context>
 <context>

@@ -50,18 +50,23 @@
  * name is always one word on one line; the listed name is the name that -x
  * matches.
  *
- * No two entries of an archive are listed under one name, so -x always
- * writes the entry its listing line named. When entries would share a listed
- * name ("my dog.pac" and "my_dog.pac", or a name given twice), the first in
- * archive order keeps it and each later one is listed with "~2", "~3", ...
- * before its extension ("my_dog~2.pac"), skipping names other entries
- * have; that entry is then written under its listed name.
+ * No two entries of an archive are listed under one name, nor written under
+ * one file name, so -x always writes the entry its listing line named and
+ * two extractions never leave one file. When entries would share a listed
+ * name ("my dog.pac" and "my_dog.pac", or a name given twice) or a file name
+ * ("x/s.pac" and "y/s.pac"), the first in archive order keeps it and each
+ * later one is listed with "~2", "~3", ... before its extension
+ * ("my_dog~2.pac", "y/s~2.pac"), skipping names and file names other
+ * entries have; that entry is then written under its listed name
+ * ("s~2.pac").
  *
  * The archive last opened is kept for the next call on the same file (same
- * path, device, inode, size and modification time), so that a check, a
- * listing and a series of extractions read its central directory once; a
- * changed or replaced file is opened afresh. It is released when the library
- * is unloaded.
+ * path, device, inode, size, modification and change time), so that a
+ * check, a listing and a series of extractions read its central directory
+ * once; a changed or replaced file is opened afresh. -x and -n read the
+ * entry's central record and local header again and refuse the archive
+ * (UNZIP32_ERROR_ARCHIVE) when they are not the ones checked. It is released
+ * when the library is unloaded.
  */
 #ifndef OSTRILO_UNZIP32_H
 #define OSTRILO_UNZIP32_H
@@ -81,9 +86,10 @@ extern "C" {
 #define UNZIP32_ERROR_OUTPUT_TOO_SMALL 1
 /* The command text is not one of the commands above. */
 #define UNZIP32_ERROR_COMMAND 2
-/* The archive cannot be opened as a zip archive, or is damaged: a local
- * header disagrees with its central record, entries overlap, or data runs
- * past its room. */
+/* The archive cannot be opened as a zip archive, or is damaged: no central
+ * directory is the one libzip reads, a local header disagrees with its
+ * central record, entries overlap, data runs past its room, or the file
+ * changed since it was checked. */
 #define UNZIP32_ERROR_ARCHIVE 3
 /* No listed entry has that name. */
 #define UNZIP32_ERROR_NO_ENTRY 4
@@ -102,7 +108,8 @@ extern "C" {
 UNZIP32_EXPORT int UnZipGetRunning(void);
 
 /* Non-zero when PATH (optionally enclosed in double quotes) is a zip archive
- * whose local headers agree with the central directory on signature, name,
+ * whose central directory, as the checks read it, is record by record the
+ * one libzip reads (local header offsets included), whose local headers agree with the central directory on signature, name,
  * method and place (data descriptors are welcome), whose entries' data do not
  * overlap one another or run past their room, and whose sizes the file can
  * hold; 0 for anything else. MODE is accepted for compatibility and not

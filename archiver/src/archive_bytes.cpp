@@ -1,5 +1,6 @@
 #include "archive_bytes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,19 +15,27 @@ constexpr std::size_t kWindow = 64 * 1024;
 } // namespace
 
 ArchiveBytes::ArchiveBytes(int fd) : fd_(fd) {
+    zip_error_init(&error_);
     struct stat st {};
     if (::fstat(fd_, &st) == 0 && st.st_size > 0)
         size_ = static_cast<std::uint64_t>(st.st_size);
 }
 
-ArchiveBytes::ArchiveBytes(std::span<const std::uint8_t> memory) : memory_(memory), size_(memory.size()) {}
+ArchiveBytes::ArchiveBytes(std::span<const std::uint8_t> memory) : memory_(memory), size_(memory.size()) {
+    zip_error_init(&error_);
+}
 
 ArchiveBytes::~ArchiveBytes() {
+    zip_error_fini(&error_);
     if (fd_ >= 0)
         ::close(fd_);
 }
 
 bool ArchiveBytes::read(std::uint64_t offset, void* destination, std::size_t length) {
+    return read(offset, destination, length, window_);
+}
+
+bool ArchiveBytes::read(std::uint64_t offset, void* destination, std::size_t length, Window& window) {
     if (offset > size_ || length > size_ - offset)
         return false;
     if (length == 0)
@@ -50,42 +59,89 @@ bool ArchiveBytes::read(std::uint64_t offset, void* destination, std::size_t len
         }
         return true;
     }
-    if (offset < windowStart_ || offset + length > windowStart_ + window_.size()) {
-        window_.resize(kWindow);
+    if (offset < window.start || offset + length > window.start + window.bytes.size()) {
+        // Read ahead only for a reader walking forward: a read far from the
+        // window (an end record's candidates, say) costs its own bytes.
+        const bool forward = offset >= window.start && offset - window.start < 2 * kWindow;
+        window.bytes.resize(forward ? kWindow : length);
         ssize_t got;
         do
-            got = ::pread(fd_, window_.data(), window_.size(), static_cast<off_t>(offset));
+            got = ::pread(fd_, window.bytes.data(), window.bytes.size(), static_cast<off_t>(offset));
         while (got < 0 && errno == EINTR);
-        window_.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-        windowStart_ = offset;
-        if (window_.size() < length)
+        window.bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        window.start = offset;
+        if (window.bytes.size() < length)
             return false;
     }
-    std::memcpy(out, window_.data() + (offset - windowStart_), length);
+    std::memcpy(out, window.bytes.data() + (offset - window.start), length);
     return true;
 }
 
-zip_source_t* ArchiveBytes::newZipSource() const {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = nullptr;
-    if (fd_ < 0) {
-        source = zip_source_buffer_create(memory_.data(), memory_.size(), 0, &error);
-    } else {
-        // libzip reads through its own stream on a descriptor of its own,
-        // fixed to the size seen here.
-        const int copy = ::dup(fd_);
-        FILE* stream = copy >= 0 ? ::fdopen(copy, "rb") : nullptr;
-        if (!stream && copy >= 0)
-            ::close(copy);
-        if (stream) {
-            source = zip_source_filep_create(stream, 0, static_cast<zip_int64_t>(size_), &error);
-            if (!source)
-                std::fclose(stream);
+void ArchiveBytes::forgetWindows() {
+    window_ = {};
+    libzipWindow_ = {};
+}
+
+zip_source_t* ArchiveBytes::newZipSource() {
+    return zip_source_function_create(&ArchiveBytes::serve, this, nullptr);
+}
+
+zip_int64_t ArchiveBytes::serve(void* userdata, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto* self = static_cast<ArchiveBytes*>(userdata);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        self->position_ = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const std::uint64_t left = self->size_ - std::min(self->position_, self->size_);
+        const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(length, left));
+        if (self->watching_) {
+            self->watched_ = self->position_;
+            self->watching_ = false;
         }
+        if (!self->read(self->position_, data, wanted, self->libzipWindow_)) {
+            zip_error_set(&self->error_, ZIP_ER_READ, EIO);
+            return -1;
+        }
+        self->position_ += wanted;
+        return static_cast<zip_int64_t>(wanted);
     }
-    zip_error_fini(&error);
-    return source;
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &self->error_);
+        if (!st)
+            return -1;
+        zip_stat_init(st);
+        st->size = self->size_;
+        st->valid |= ZIP_STAT_SIZE;
+        return sizeof *st;
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&self->error_, data, length);
+    case ZIP_SOURCE_SEEK: {
+        const zip_int64_t to =
+            zip_source_seek_compute_offset(self->position_, self->size_, data, length, &self->error_);
+        if (to < 0)
+            return -1;
+        self->position_ = static_cast<std::uint64_t>(to);
+        if (self->watching_) {
+            self->watched_ = self->position_;
+            self->watching_ = false;
+        }
+        return 0;
+    }
+    case ZIP_SOURCE_TELL:
+        return static_cast<zip_int64_t>(self->position_);
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                              ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, -1);
+    default:
+        zip_error_set(&self->error_, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
 }
 
 } // namespace unzip32

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 #include <zip.h>
@@ -10,7 +11,9 @@ namespace unzip32 {
 
 // The bytes of one archive, from an open file or from memory, read at given
 // offsets. Reads of a file go through a small window so that walking the
-// local headers of many small entries costs few system calls.
+// local headers of many small entries costs few system calls. libzip reads
+// the same bytes through this object too, so that the library can see where
+// libzip reads.
 class ArchiveBytes {
 public:
     // Takes the descriptor over; its size is taken once, here.
@@ -25,15 +28,46 @@ public:
     // False when [offset, offset + length) is not wholly inside the archive
     // or cannot be read.
     bool read(std::uint64_t offset, void* destination, std::size_t length);
-    // A libzip source over the same bytes, for zip_open_from_source.
-    zip_source_t* newZipSource() const;
+    // Forgets what the windows hold, so that the next reads see the file as
+    // it is now.
+    void forgetWindows();
+    // A libzip source over these bytes, for zip_open_from_source; it must
+    // not outlive this object.
+    zip_source_t* newZipSource();
+
+    // Where libzip next moves its reading position to, or reads from when
+    // it reads without moving: the way to learn where libzip looks for an
+    // entry's local header.
+    void watchLibzip() {
+        watched_.reset();
+        watching_ = true;
+    }
+    std::optional<std::uint64_t> takeWatched() {
+        watching_ = false;
+        return watched_;
+    }
 
 private:
+    static zip_int64_t serve(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command);
+
     int fd_ = -1;
     std::span<const std::uint8_t> memory_;
     std::uint64_t size_ = 0;
-    std::vector<std::uint8_t> window_;
-    std::uint64_t windowStart_ = 0;
+    struct Window {
+        std::vector<std::uint8_t> bytes;
+        std::uint64_t start = 0;
+    };
+    bool read(std::uint64_t offset, void* destination, std::size_t length, Window& window);
+
+    // The library's checks and libzip read different parts of the archive
+    // in turn (a central record, then its local header): each has a window.
+    Window window_;
+    Window libzipWindow_;
+    // libzip's reading position and error.
+    std::uint64_t position_ = 0;
+    zip_error_t error_{};
+    bool watching_ = false;
+    std::optional<std::uint64_t> watched_;
 };
 
 } // namespace unzip32

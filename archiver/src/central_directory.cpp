@@ -1,9 +1,8 @@
 #include "central_directory.h"
 
-#include <algorithm>
 #include <cstring>
-#include <memory>
-#include <span>
+#include <set>
+#include <tuple>
 
 namespace unzip32 {
 namespace {
@@ -18,6 +17,10 @@ constexpr std::size_t kZip64EndSize = 56;
 constexpr std::size_t kCentralSize = 46;
 constexpr std::size_t kLongestComment = 0xFFFF;
 constexpr std::uint16_t kZip64ExtraId = 0x0001;
+constexpr std::uint16_t kUnicodePathExtraId = 0x7075;
+// The end record's 16-bit entry count: writers without zip64 store a larger
+// count modulo this.
+constexpr std::uint64_t kShortCountRange = 0x10000;
 
 std::uint16_t le16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -33,6 +36,13 @@ struct DirectoryPlace {
     std::uint64_t count;
     std::uint64_t size;
     std::uint64_t offset;
+    // The count is the end record's 16 bits, not zip64's.
+    bool shortCount;
+    // Where the directory must end: its end record (or zip64 end record).
+    std::uint64_t limit;
+
+    auto key() const { return std::tie(count, size, offset); }
+    bool operator<(const DirectoryPlace& other) const { return key() < other.key(); }
 };
 
 // The zip64 record that the locator just before the end record points to.
@@ -43,21 +53,25 @@ std::optional<DirectoryPlace> zip64Place(ArchiveBytes& bytes, std::uint64_t endO
         std::memcmp(locator, kZip64LocatorSignature, 4) != 0)
         return std::nullopt;
     std::uint8_t end[kZip64EndSize];
-    if (!bytes.read(le64(locator + 8), end, sizeof end) || std::memcmp(end, kZip64EndSignature, 4) != 0)
+    const std::uint64_t at = le64(locator + 8);
+    if (!bytes.read(at, end, sizeof end) || std::memcmp(end, kZip64EndSignature, 4) != 0)
         return std::nullopt;
-    return DirectoryPlace{le64(end + 32), le64(end + 40), le64(end + 48)};
+    return DirectoryPlace{le64(end + 32), le64(end + 40), le64(end + 48), false, at};
 }
 
 // The sizes and offset that stand as 0xFFFFFFFF in the record, from its zip64
-// extra field, in the order the format gives them.
-bool applyZip64Extra(const std::uint8_t* extra, std::size_t length, CentralRecord& record) {
+// extra field, in the order the format gives them; and the Unicode Path
+// field's name.
+bool applyExtraFields(const std::uint8_t* extra, std::size_t length, CentralRecord& record) {
     std::uint64_t* fields[] = {&record.size, &record.compressedSize, &record.localOffset};
+    bool zip64Seen = false;
     while (length >= 4) {
         const std::uint16_t id = le16(extra);
         const std::size_t fieldLength = le16(extra + 2);
         if (fieldLength > length - 4)
             return false;
-        if (id == kZip64ExtraId) {
+        if (id == kZip64ExtraId && !zip64Seen) {
+            zip64Seen = true;
             std::size_t at = 0;
             for (std::uint64_t* field : fields) {
                 if (*field != 0xFFFFFFFF)
@@ -67,7 +81,8 @@ bool applyZip64Extra(const std::uint8_t* extra, std::size_t length, CentralRecor
                 *field = le64(extra + 4 + at);
                 at += 8;
             }
-            return true;
+        } else if (id == kUnicodePathExtraId && fieldLength > 5 && !record.unicodeName) {
+            record.unicodeName.emplace(reinterpret_cast<const char*>(extra + 9), fieldLength - 5);
         }
         extra += 4 + fieldLength;
         length -= 4 + fieldLength;
@@ -75,48 +90,68 @@ bool applyZip64Extra(const std::uint8_t* extra, std::size_t length, CentralRecor
     return true;
 }
 
-std::optional<std::vector<CentralRecord>> readRecords(ArchiveBytes& bytes, const DirectoryPlace& place) {
+// The record at `at`, never reading past `end`; its length through `length`.
+std::optional<CentralRecord> recordAt(ArchiveBytes& bytes, std::uint64_t at, std::uint64_t end,
+                                      std::uint64_t& length) {
+    std::uint8_t fixed[kCentralSize];
+    if (at > end || end - at < kCentralSize || !bytes.read(at, fixed, sizeof fixed) ||
+        std::memcmp(fixed, kCentralSignature, 4) != 0)
+        return std::nullopt;
+    const std::size_t nameLength = le16(fixed + 28), extraLength = le16(fixed + 30),
+                      commentLength = le16(fixed + 32);
+    length = kCentralSize + nameLength + extraLength + commentLength;
+    if (end - at < length)
+        return std::nullopt;
+    CentralRecord record{le32(fixed + 42),
+                         le32(fixed + 20),
+                         le32(fixed + 24),
+                         le32(fixed + 16),
+                         le16(fixed + 8),
+                         le16(fixed + 10),
+                         std::string(nameLength, '\0'),
+                         std::nullopt,
+                         at};
+    std::vector<std::uint8_t> extra(extraLength);
+    if (!bytes.read(at + kCentralSize, record.rawName.data(), nameLength) ||
+        !bytes.read(at + kCentralSize + nameLength, extra.data(), extraLength) ||
+        !applyExtraFields(extra.data(), extraLength, record))
+        return std::nullopt;
+    return record;
+}
+
+// The place's records, each of which libzip must have read as its entry of
+// the same index; `budget` is what may still be read.
+std::optional<std::vector<CentralRecord>> readRecords(ArchiveBytes& bytes, const DirectoryPlace& place,
+                                                      std::uint64_t expected, const LibzipAgrees& agrees,
+                                                      std::uint64_t& budget) {
     // Each record takes at least its fixed part, so the count is bounded by
     // the directory's size before anything is reserved for it.
-    if (place.size > bytes.size() || place.count > place.size / kCentralSize)
-        return std::nullopt;
-    // Read into memory left unset: the directory of a large archive runs to
-    // megabytes.
-    const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[place.size]);
-    const std::span<const std::uint8_t> directory(buffer.get(), place.size);
-    if (!bytes.read(place.offset, buffer.get(), directory.size()))
+    if (expected > place.size / kCentralSize)
         return std::nullopt;
     std::vector<CentralRecord> records;
-    records.reserve(place.count);
-    std::size_t at = 0;
-    for (std::uint64_t i = 0; i < place.count; ++i) {
-        if (directory.size() - at < kCentralSize)
+    records.reserve(expected);
+    const std::uint64_t end = place.offset + place.size;
+    std::uint64_t at = place.offset;
+    for (std::uint64_t i = 0; i < expected; ++i) {
+        std::uint64_t length = 0;
+        std::optional<CentralRecord> record = recordAt(bytes, at, end, length);
+        if (!record || length > budget || !agrees(i, *record))
             return std::nullopt;
-        const std::uint8_t* p = directory.data() + at;
-        if (std::memcmp(p, kCentralSignature, 4) != 0)
-            return std::nullopt;
-        const std::size_t nameLength = le16(p + 28), extraLength = le16(p + 30), commentLength = le16(p + 32);
-        const std::size_t length = kCentralSize + nameLength + extraLength + commentLength;
-        if (directory.size() - at < length)
-            return std::nullopt;
-        CentralRecord record{le32(p + 42),
-                             le32(p + 20),
-                             le32(p + 24),
-                             le32(p + 16),
-                             le16(p + 8),
-                             le16(p + 10),
-                             std::string(reinterpret_cast<const char*>(p + kCentralSize), nameLength)};
-        if (!applyZip64Extra(p + kCentralSize + nameLength, extraLength, record))
-            return std::nullopt;
-        records.push_back(std::move(record));
+        budget -= length;
+        records.push_back(std::move(*record));
         at += length;
     }
+    // A count kept modulo 2^16 is taken for the whole only when the records
+    // fill the directory exactly.
+    if (place.shortCount && expected >= kShortCountRange && at != end)
+        return std::nullopt;
     return records;
 }
 
 } // namespace
 
-std::optional<CentralDirectory> readCentralDirectory(ArchiveBytes& bytes, std::uint64_t expected) {
+std::optional<CentralDirectory> readCentralDirectory(ArchiveBytes& bytes, std::uint64_t expected,
+                                                     const LibzipAgrees& agrees) {
     const std::uint64_t size = bytes.size();
     if (size < kEndSize)
         return std::nullopt;
@@ -124,19 +159,35 @@ std::optional<CentralDirectory> readCentralDirectory(ArchiveBytes& bytes, std::u
     std::vector<std::uint8_t> tail(size - tailStart);
     if (!bytes.read(tailStart, tail.data(), tail.size()))
         return std::nullopt;
+    std::set<DirectoryPlace> tried;
+    std::uint64_t budget = 2 * size;
     for (std::size_t at = tail.size() - kEndSize + 1; at-- > 0;) {
         const std::uint8_t* end = tail.data() + at;
         if (std::memcmp(end, kEndSignature, 4) != 0)
             continue;
-        DirectoryPlace place{le16(end + 10), le32(end + 12), le32(end + 16)};
+        DirectoryPlace place{le16(end + 10), le32(end + 12), le32(end + 16), true, tailStart + at};
         if (const std::optional<DirectoryPlace> wide = zip64Place(bytes, tailStart + at))
             place = *wide;
-        if (place.count != expected)
+        const bool countFits =
+            place.shortCount ? place.count == expected % kShortCountRange : place.count == expected;
+        // libzip reads no directory that runs into its own end record.
+        if (!countFits || place.offset > place.limit || place.size > place.limit - place.offset ||
+            !tried.insert(place).second)
             continue;
-        if (std::optional<std::vector<CentralRecord>> records = readRecords(bytes, place))
+        std::uint8_t signature[4];
+        if (expected > 0 && (!bytes.read(place.offset, signature, sizeof signature) ||
+                             std::memcmp(signature, kCentralSignature, 4) != 0))
+            continue;
+        if (std::optional<std::vector<CentralRecord>> records =
+                readRecords(bytes, place, expected, agrees, budget))
             return CentralDirectory{place.offset, std::move(*records)};
     }
     return std::nullopt;
+}
+
+std::optional<CentralRecord> readCentralRecord(ArchiveBytes& bytes, std::uint64_t at) {
+    std::uint64_t length = 0;
+    return recordAt(bytes, at, bytes.size(), length);
 }
 
 } // namespace unzip32

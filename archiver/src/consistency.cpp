@@ -32,7 +32,8 @@ bool sizesArePlausible(const CentralRecord& record) {
     return true;
 }
 
-// The local header at the record's offset, and its data ending by `limit`.
+} // namespace
+
 bool localHeaderAgrees(ArchiveBytes& bytes, const CentralRecord& record, std::uint64_t limit) {
     std::uint8_t header[kLocalSize];
     if (!bytes.read(record.localOffset, header, sizeof header) ||
@@ -51,16 +52,15 @@ bool localHeaderAgrees(ArchiveBytes& bytes, const CentralRecord& record, std::ui
     return dataEnd <= limit;
 }
 
-} // namespace
-
-bool directoryIsConsistent(ArchiveBytes& bytes, const CentralDirectory& directory) {
+std::optional<std::vector<std::uint64_t>> checkedRooms(ArchiveBytes& bytes,
+                                                       const CentralDirectory& directory) {
     const std::vector<CentralRecord>& records = directory.records;
     if (directory.offset > bytes.size())
-        return false;
+        return std::nullopt;
     for (const CentralRecord& record : records)
         if (!sizesArePlausible(record) || record.compressedSize > bytes.size() ||
             record.localOffset >= directory.offset)
-            return false;
+            return std::nullopt;
     // In file order each entry's room ends where the next one's header
     // starts, or at the central directory: two records that share data (the
     // overlap "bomb") leave one of them no room at all.
@@ -68,13 +68,15 @@ bool directoryIsConsistent(ArchiveBytes& bytes, const CentralDirectory& director
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(),
               [&](std::size_t a, std::size_t b) { return records[a].localOffset < records[b].localOffset; });
+    std::vector<std::uint64_t> rooms(records.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         const std::uint64_t limit =
             i + 1 < order.size() ? records[order[i + 1]].localOffset : directory.offset;
         if (!localHeaderAgrees(bytes, records[order[i]], limit))
-            return false;
+            return std::nullopt;
+        rooms[order[i]] = limit;
     }
-    return true;
+    return rooms;
 }
 
 } // namespace unzip32

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <iconv.h>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace unzip32 {
@@ -112,24 +113,43 @@ std::string listedName(std::string_view raw, bool markedUtf8) {
 }
 
 std::vector<std::string> distinctNames(std::vector<std::string> names) {
-    std::unordered_set<std::string_view> seen(names.begin(), names.end());
-    if (seen.size() == names.size())
-        return names;
-    std::unordered_set<std::string> taken(names.begin(), names.end());
-    seen.clear();
+    // Every name and file name the entries bring is reserved, so that a
+    // made-up name never takes one an entry has of its own.
+    std::unordered_set<std::string> reservedNames(names.begin(), names.end());
+    std::unordered_set<std::string> reservedFiles;
+    for (const std::string& name : names)
+        reservedFiles.emplace(fileNameOf(name));
+    std::unordered_set<std::string> takenNames, takenFiles;
+    // Where the count of each file name's stem and extension goes on, so
+    // that many entries of one name are told apart in one pass.
+    std::unordered_map<std::string, unsigned> nextNumber;
     for (std::string& name : names) {
-        if (seen.insert(name).second)
+        std::string file(fileNameOf(name));
+        if (!takenNames.contains(name) && (file.empty() || !takenFiles.contains(file))) {
+            takenNames.insert(name);
+            if (!file.empty())
+                takenFiles.insert(std::move(file));
             continue;
+        }
         const std::size_t folder = name.find_last_of("/\\");
         std::size_t dot = name.rfind('.');
         if (dot == std::string::npos || (folder != std::string::npos && dot <= folder + 1) || dot == 0)
             dot = name.size();
-        for (unsigned n = 2;; ++n) {
-            std::string candidate = name.substr(0, dot) + "~" + std::to_string(n) + name.substr(dot);
-            if (taken.insert(candidate).second) {
-                name = std::move(candidate);
-                break;
-            }
+        std::string key = file.empty() ? name : file;
+        unsigned& number = nextNumber.try_emplace(std::move(key), 2).first->second;
+        for (;; ++number) {
+            std::string candidate = name.substr(0, dot) + "~" + std::to_string(number) + name.substr(dot);
+            std::string candidateFile(fileNameOf(candidate));
+            if (reservedNames.contains(candidate) || takenNames.contains(candidate) ||
+                (!candidateFile.empty() &&
+                 (reservedFiles.contains(candidateFile) || takenFiles.contains(candidateFile))))
+                continue;
+            takenNames.insert(candidate);
+            if (!candidateFile.empty())
+                takenFiles.insert(std::move(candidateFile));
+            name = std::move(candidate);
+            ++number;
+            break;
         }
     }
     return names;

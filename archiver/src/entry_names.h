@@ -16,9 +16,12 @@ std::string decodeCp932(std::string_view raw);
 // otherwise), with spaces and control characters written as "_".
 std::string listedName(std::string_view raw, bool markedUtf8);
 
-// The listed names of one archive's entries, in order, made distinct: the
-// first entry of a name keeps it, and each later one is told apart by "~2",
-// "~3", ... before its extension, skipping any name another entry has.
+// The listed names of one archive's entries, in order, made distinct, and
+// so are the file names they are written under (fileNameOf): the first
+// entry of a name or file name keeps it, and each later one is told apart
+// by "~2", "~3", ... before its extension, skipping any name or file name
+// another entry has ("x/s.pac" and "y/s.pac" list as "x/s.pac" and
+// "y/s~2.pac"). This is the one rule that names what extraction writes.
 std::vector<std::string> distinctNames(std::vector<std::string> names);
 
 // The file name extraction writes: the listed name less a drive prefix and

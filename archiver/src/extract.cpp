@@ -259,6 +259,8 @@ ChosenEntry chooseEntry(OpenArchive& archive, const std::string& name) {
     const ListedEntry* entry = archive.find(name);
     if (!entry)
         return refused(UNZIP32_ERROR_NO_ENTRY, "no entry named " + name);
+    if (!archive.unchangedSinceCheck(entry->index))
+        return refused(UNZIP32_ERROR_ARCHIVE, "the archive changed since it was checked");
 
     std::string fileName(fileNameOf(entry->name));
     if (fileName.empty())

@@ -10,9 +10,11 @@ namespace unzip32 {
 
 // The archive the library opened last, kept for the next call on the same
 // file: a run checks, lists and extracts from one archive after another, and
-// opening reads every central record again. A file whose device, inode, size
-// or modification time changed, or a path now naming another file, is
-// opened afresh.
+// opening reads every central record again. A file whose device, inode, size,
+// modification or change time changed, or a path now naming another file, is
+// opened afresh. File times move in steps of a clock tick, so a file
+// rewritten within one can still pass: extraction reads again what it relies
+// on (OpenArchive::unchangedSinceCheck).
 class KeptArchive {
 public:
     // The archive at `path`, or null when it cannot be opened. Valid until

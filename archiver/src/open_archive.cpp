@@ -40,6 +40,58 @@ std::optional<std::string> listedNameAt(zip_t* archive, zip_uint64_t index) {
     return listedName(raw, strict && std::strcmp(strict, raw) == 0);
 }
 
+// Where libzip looks for each entry's local header, learnt once per entry by
+// watching where it first moves to when it opens the entry.
+class LibzipLocalOffsets {
+public:
+    LibzipLocalOffsets(zip_t* zip, ArchiveBytes& bytes, std::uint64_t count)
+        : zip_(zip), bytes_(bytes), offsets_(count) {}
+
+    std::optional<std::uint64_t> of(std::uint64_t index) {
+        std::optional<std::uint64_t>& offset = offsets_[index];
+        if (!learnt_[index]) {
+            bytes_.watchLibzip();
+            // Raw and still encrypted: opening then goes to the local header
+            // and reads nothing else.
+            if (zip_file_t* file = zip_fopen_index(zip_, index, ZIP_FL_ENCRYPTED))
+                zip_fclose(file);
+            offset = bytes_.takeWatched();
+            learnt_[index] = true;
+        }
+        return offset;
+    }
+
+private:
+    zip_t* zip_;
+    ArchiveBytes& bytes_;
+    std::vector<std::optional<std::uint64_t>> offsets_;
+    std::vector<bool> learnt_ = std::vector<bool>(offsets_.size());
+};
+
+// Whether libzip read `record` as its entry `index`: the same name, sizes,
+// CRC, method and encryption, and the local header looked for at the same
+// offset (where libzip reads any). libzip takes a Unicode Path field's name for the raw one when it
+// belongs to it.
+bool libzipRead(zip_t* zip, LibzipLocalOffsets& offsets, std::uint64_t index, const CentralRecord& record) {
+    constexpr zip_uint64_t kNeeded = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC |
+                                     ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+    constexpr std::uint16_t kEncrypted = 0x0001;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(zip, index, ZIP_FL_ENC_RAW, &st) != 0 || (st.valid & kNeeded) != kNeeded)
+        return false;
+    const bool encrypted = st.encryption_method != ZIP_EM_NONE;
+    // An AES entry's method stands in its extra field, not in the record.
+    if (st.size != record.size || st.comp_size != record.compressedSize || st.crc != record.crc ||
+        encrypted != ((record.flags & kEncrypted) != 0) || (!encrypted && st.comp_method != record.method))
+        return false;
+    if (st.name != record.rawName && st.name != record.unicodeName)
+        return false;
+    // libzip reads nothing of an empty entry, not even its local header.
+    const std::optional<std::uint64_t> offset = offsets.of(index);
+    return offset ? *offset == record.localOffset : record.compressedSize == 0;
+}
+
 } // namespace
 
 std::unique_ptr<OpenArchive> OpenArchive::open(std::unique_ptr<ArchiveBytes> bytes) {
@@ -55,16 +107,19 @@ std::unique_ptr<OpenArchive> OpenArchive::open(std::unique_ptr<ArchiveBytes> byt
         return nullptr;
     }
     const zip_int64_t count = zip_get_num_entries(zip, 0);
-    std::optional<CentralDirectory> directory =
-        count < 0 ? std::nullopt : readCentralDirectory(*bytes, static_cast<std::uint64_t>(count));
+    std::optional<CentralDirectory> directory;
+    if (count >= 0) {
+        LibzipLocalOffsets offsets(zip, *bytes, static_cast<std::uint64_t>(count));
+        directory = readCentralDirectory(*bytes, static_cast<std::uint64_t>(count),
+                                         [&](std::uint64_t index, const CentralRecord& record) {
+                                             return libzipRead(zip, offsets, index, record);
+                                         });
+    }
     if (!directory) {
         zip_discard(zip);
         return nullptr;
     }
-    std::unique_ptr<OpenArchive> archive(new OpenArchive(std::move(bytes), zip, std::move(*directory)));
-    if (!archive->crossChecked())
-        return nullptr;
-    return archive;
+    return std::unique_ptr<OpenArchive>(new OpenArchive(std::move(bytes), zip, std::move(*directory)));
 }
 
 OpenArchive::OpenArchive(std::unique_ptr<ArchiveBytes> bytes, zip_t* zip, CentralDirectory directory)
@@ -72,21 +127,6 @@ OpenArchive::OpenArchive(std::unique_ptr<ArchiveBytes> bytes, zip_t* zip, Centra
 
 OpenArchive::~OpenArchive() {
     zip_discard(zip_);
-}
-
-// Makes sure the central directory read for the checks is the one libzip
-// read.
-bool OpenArchive::crossChecked() const {
-    for (zip_uint64_t i = 0; i < directory_.records.size(); ++i) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(zip_, i, 0, &st) != 0)
-            return false;
-        const CentralRecord& record = directory_.records[i];
-        if (st.crc != record.crc || st.comp_size != record.compressedSize || st.size != record.size)
-            return false;
-    }
-    return true;
 }
 
 // Worked out on the first listing or extraction: a check needs neither.
@@ -126,9 +166,22 @@ const ListedEntry* OpenArchive::find(std::string_view name) {
 }
 
 bool OpenArchive::consistent() {
-    if (!consistent_)
-        consistent_ = directoryIsConsistent(*bytes_, directory_);
-    return *consistent_;
+    if (!checked_) {
+        rooms_ = checkedRooms(*bytes_, directory_);
+        checked_ = true;
+    }
+    return rooms_.has_value();
+}
+
+// The file may have been rewritten in place since the check: what an
+// extraction relies on is read again, not taken from the verdict.
+bool OpenArchive::unchangedSinceCheck(zip_uint64_t index) {
+    if (!consistent())
+        return false;
+    bytes_->forgetWindows();
+    const CentralRecord& checked = directory_.records[index];
+    const std::optional<CentralRecord> now = readCentralRecord(*bytes_, checked.at);
+    return now && *now == checked && localHeaderAgrees(*bytes_, checked, (*rooms_)[index]);
 }
 
 const std::string& OpenArchive::listing() {

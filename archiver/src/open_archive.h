@@ -28,8 +28,8 @@ struct ListedEntry {
 // stays the same.
 class OpenArchive {
 public:
-    // Null when libzip cannot open the bytes or the central directory cannot
-    // be read the way libzip read it.
+    // Null when libzip cannot open the bytes or no central directory in them
+    // is, record by record, the one libzip read.
     static std::unique_ptr<OpenArchive> open(std::unique_ptr<ArchiveBytes> bytes);
     ~OpenArchive();
     OpenArchive(const OpenArchive&) = delete;
@@ -43,11 +43,13 @@ public:
     // True when every local header agrees with its central record and no
     // entry's data overlaps another's or runs past its room.
     bool consistent();
+    // True when the archive is consistent and the entry's central record and
+    // local header, read again now, are still the ones checked.
+    bool unchangedSinceCheck(zip_uint64_t index);
     const std::string& listing();
 
 private:
     OpenArchive(std::unique_ptr<ArchiveBytes> bytes, zip_t* zip, CentralDirectory directory);
-    bool crossChecked() const;
 
     std::unique_ptr<ArchiveBytes> bytes_; // outlives zip_, which may read from its memory
     zip_t* zip_;
@@ -55,7 +57,8 @@ private:
     bool listed_ = false;
     std::vector<ListedEntry> entries_;
     std::unordered_map<std::string_view, std::size_t> byName_;
-    std::optional<bool> consistent_;
+    bool checked_ = false;
+    std::optional<std::vector<std::uint64_t>> rooms_; // each entry's room end, once consistent
     std::optional<std::string> listing_;
 };
 

@@ -67,7 +67,8 @@ bool SettingsKey::exists(const QString& name) const {
 
 QString SettingsKey::read(const QString& name) const {
     if (state_ == State::Unreadable)
-        throw ERegistryException(QStringLiteral("'%1' の取得に失敗しました").arg(name));
+        throw ERegistryException(
+            QCoreApplication::translate("Failures", "'%1' の取得に失敗しました").arg(name));
     const std::optional<StoredValue> value = state_ == State::Readable ? text_.value(name) : std::nullopt;
     if (!value)
         return QString();

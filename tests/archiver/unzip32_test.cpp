@@ -20,22 +20,10 @@
 namespace ostrilo {
 namespace {
 
+using test::Answer;
 using test::FixtureEntry;
-
-struct Answer {
-    int code;
-    QByteArray text;
-};
-
-Answer unzip(const QByteArray& command, unsigned long size = 1 << 20) {
-    QByteArray output(static_cast<qsizetype>(size) + 1, '\0');
-    const int code = UnZip(nullptr, command.constData(), output.data(), size);
-    return {code, QByteArray(output.constData())};
-}
-
-QByteArray quoted(const QString& path) {
-    return '"' + QFile::encodeName(path) + '"';
-}
+using test::quoted;
+using test::unzip;
 
 // The names of a listing's entry lines, as our own listing format puts them.
 QByteArrayList listedNames(const QByteArray& listing) {
@@ -113,6 +101,11 @@ TEST_F(Unzip32Test, EntriesThatWouldShareAListedNameAreToldApart) {
          {"x_y.pac", "x_y~3.pac", "x_y~4.pac", "x_y~2.pac"}},
         {"the same name twice", {"dup.pac", "dup.pac"}, {"dup.pac", "dup~2.pac"}},
         {"no extension, in a folder", {"sub/read me", "sub/read_me"}, {"sub/read_me", "sub/read_me~2"}},
+        {"one file name in two folders", {"x/s.pac", "y/s.pac"}, {"x/s.pac", "y/s~2.pac"}},
+        {"a folder's file beside the same name at the top", {"s.pac", "x/s.pac"}, {"s.pac", "x/s~2.pac"}},
+        {"the file name a suffix would make is another entry's",
+         {"a/s.pac", "s~2.pac", "b/s.pac", "c\\s.pac"},
+         {"a/s.pac", "s~2.pac", "b/s~3.pac", "c\\s~4.pac"}},
     };
     int n = 0;
     for (const Case& c : table) {
@@ -131,8 +124,10 @@ TEST_F(Unzip32Test, EntriesThatWouldShareAListedNameAreToldApart) {
             QDir(out).removeRecursively();
             const Answer answer = extract(archive, c.listed[i], out);
             ASSERT_EQ(answer.code, UNZIP32_OK) << c.what << " " << c.listed[i].toStdString();
-            const QByteArray fileName = c.listed[i].mid(c.listed[i].lastIndexOf('/') + 1);
+            const QByteArray fileName =
+                c.listed[i].mid(std::max(c.listed[i].lastIndexOf('/'), c.listed[i].lastIndexOf('\\')) + 1);
             EXPECT_EQ(answer.text, fileName + "\n") << c.what;
+            EXPECT_EQ(unzip("-n " + quoted(archive) + " " + c.listed[i]).text, answer.text) << c.what;
             EXPECT_EQ(test::readBytes(out + "/" + QString::fromUtf8(fileName)),
                       QByteArray::number(i).repeated(1000 * (i + 1)))
                 << c.what << " " << c.listed[i].toStdString();

@@ -1,13 +1,17 @@
 #include "archiver/zip_fixtures.h"
 
 #include "base/name_text.h"
+#include "unzip32.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QtEndian>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <zip.h>
+#include <zlib.h>
 
 namespace ostrilo::test {
 namespace {
@@ -17,7 +21,79 @@ std::filesystem::path diskPath(const QString& path) {
     return bytesFromText(path).toStdString();
 }
 
+void append16(QByteArray& bytes, quint16 value) {
+    char field[2];
+    qToLittleEndian(value, field);
+    bytes.append(field, sizeof field);
+}
+
+void append32(QByteArray& bytes, quint32 value) {
+    char field[4];
+    qToLittleEndian(value, field);
+    bytes.append(field, sizeof field);
+}
+
 } // namespace
+
+Answer unzip(const QByteArray& command, unsigned long size) {
+    QByteArray output(static_cast<qsizetype>(size) + 1, '\0');
+    const int code = UnZip(nullptr, command.constData(), output.data(), size);
+    return {code, QByteArray(output.constData())};
+}
+
+QByteArray quoted(const QString& path) {
+    return '"' + QFile::encodeName(path) + '"';
+}
+
+quint32 crcOf(const QByteArray& data) {
+    return static_cast<quint32>(
+        ::crc32(0, reinterpret_cast<const Bytef*>(data.constData()), static_cast<uInt>(data.size())));
+}
+
+QByteArray localEntry(const QByteArray& name, const QByteArray& data) {
+    QByteArray bytes("PK\x03\x04", 4);
+    append16(bytes, 10); // version needed
+    append16(bytes, 0);  // flags
+    append16(bytes, 0);  // stored
+    append32(bytes, 0);  // time and date
+    append32(bytes, crcOf(data));
+    append32(bytes, static_cast<quint32>(data.size()));
+    append32(bytes, static_cast<quint32>(data.size()));
+    append16(bytes, static_cast<quint16>(name.size()));
+    append16(bytes, 0); // extra field
+    return bytes + name + data;
+}
+
+QByteArray centralRecord(const QByteArray& name, const QByteArray& data, quint32 localOffset) {
+    QByteArray bytes("PK\x01\x02", 4);
+    append16(bytes, 0x031E); // made on Unix
+    append16(bytes, 10);
+    append16(bytes, 0);
+    append16(bytes, 0);
+    append32(bytes, 0);
+    append32(bytes, crcOf(data));
+    append32(bytes, static_cast<quint32>(data.size()));
+    append32(bytes, static_cast<quint32>(data.size()));
+    append16(bytes, static_cast<quint16>(name.size()));
+    append16(bytes, 0); // extra field
+    append16(bytes, 0); // comment
+    append16(bytes, 0); // disk
+    append16(bytes, 0); // internal attributes
+    append32(bytes, 0100644u << 16);
+    append32(bytes, localOffset);
+    return bytes + name;
+}
+
+QByteArray endRecord(quint16 count, quint32 directorySize, quint32 directoryOffset, quint16 commentLength) {
+    QByteArray bytes("PK\x05\x06", 4);
+    append32(bytes, 0); // disks
+    append16(bytes, count);
+    append16(bytes, count);
+    append32(bytes, directorySize);
+    append32(bytes, directoryOffset);
+    append16(bytes, commentLength);
+    return bytes;
+}
 
 void writeZip(const QString& path, const std::vector<FixtureEntry>& entries) {
     int error = 0;

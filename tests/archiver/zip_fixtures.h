@@ -23,6 +23,26 @@ struct FixtureEntry {
     std::optional<int> method;
 };
 
+// What the library's UnZip answered.
+struct Answer {
+    int code;
+    QByteArray text;
+};
+Answer unzip(const QByteArray& command, unsigned long size = 1 << 20);
+
+// "path", as the library's commands take a path.
+QByteArray quoted(const QString& path);
+
+// Pieces of an archive laid out byte by byte, for the layouts no writer
+// makes: stored entries without extra fields or times.
+quint32 crcOf(const QByteArray& data);
+// A local header followed by the data.
+QByteArray localEntry(const QByteArray& name, const QByteArray& data);
+// A central record of `data` under `name`, its local header at `localOffset`.
+QByteArray centralRecord(const QByteArray& name, const QByteArray& data, quint32 localOffset);
+QByteArray endRecord(quint16 count, quint32 directorySize, quint32 directoryOffset,
+                     quint16 commentLength = 0);
+
 // Writes a zip archive with libzip; entries keep their order.
 void writeZip(const QString& path, const std::vector<FixtureEntry>& entries);
 

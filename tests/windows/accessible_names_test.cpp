@@ -1,10 +1,12 @@
 #include "base/exception.h"
+#include "history/journal.h"
 #include "support/modal.h"
 #include "support/scoped_settings.h"
 #include "windows/about/about_box.h"
 #include "windows/boxes/message_boxes.h"
 #include "windows/confirm/ext_query_dlg.h"
 #include "windows/face/face_dialog.h"
+#include "windows/history/history_dlg.h"
 #include "windows/main/main_form.h"
 #include "windows/picker/pp_set_form.h"
 #include "windows/start/program_language.h"
@@ -109,6 +111,15 @@ TEST_P(AccessibleNamesTest, PickerAboutBoxAndFontDialog) {
     expectAllNamed(&about);
     FaceDialog font(QStringLiteral("IPAPGothic"));
     expectAllNamed(&font);
+}
+
+TEST_P(AccessibleNamesTest, HistoryWindow) {
+    QTemporaryDir data;
+    QString why;
+    const std::unique_ptr<Journal> journal = Journal::open(data.path(), why);
+    ASSERT_TRUE(journal) << why.toStdString();
+    THistoryDlg history(*journal);
+    expectAllNamed(&history);
 }
 
 TEST_P(AccessibleNamesTest, ErrorInformationAndFailureBoxes) {

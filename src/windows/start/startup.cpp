@@ -45,6 +45,9 @@ int answerOnTerminal(int argc, char** argv, const CommandLine& line) {
     case CommandLine::Request::Undo: {
         const std::unique_ptr<QCoreApplication> app =
             QCoreApplication::instance() ? nullptr : std::make_unique<QCoreApplication>(argc, argv);
+        // The history speaks the language the window would.
+        if (app)
+            settleProgramLanguage();
         QCoreApplication::setApplicationName(kAppTitle);
         return line.request == CommandLine::Request::Undo ? printUndo(line.undoRun, stdout, stderr)
                                                           : printHistory(stdout, stderr);

@@ -273,8 +273,9 @@ TEST_F(SessionLanguageTest, ExtractionRunTextsAndQuestions) {
          {"UNZIP32.DLL is in use"}},
         {{notArchive},
          [] { return ArchiverLibrary::load(); },
-         {"サポートしないファイルです"},
-         {"This file is not supported"}},
+         // An archive given by path is named below the refusal.
+         {"サポートしないファイルです", "readme.txt"},
+         {"This file is not supported", "readme.txt"}},
         {{archive},
          [] { return ArchiverLibrary::load(); },
          {"対象：dog.pacは", "\"おやつ\"と思われます", "解凍しました", "対象：guest.pxrは",
@@ -286,7 +287,7 @@ TEST_F(SessionLanguageTest, ExtractionRunTextsAndQuestions) {
         RecordingUi ui;
         runExtractionOfFiles(run.archives, inputs, ui, run.loader);
         qunsetenv("STANDIN_BUSY");
-        EXPECT_EQ(ui.shown, expected(run.japanese.join('\n'), run.english.join('\n')).split('\n'));
+        EXPECT_EQ(ui.shown.join('\n'), expected(run.japanese.join('\n'), run.english.join('\n')));
     }
 }
 
