@@ -23,4 +23,6 @@ git init --quiet --bare "$scratch/index.git"
 mkdir "$scratch/tree"
 (cd "$source_dir" && "${list[@]}" | xargs -0 -r cp --parents --no-dereference -t "$scratch/tree")
 cd "$scratch/tree"
-reuse lint
+# reuse's worker pool needs POSIX semaphores (/dev/shm), which a container or
+# chroot may not offer to a user; the tree is small enough for one process.
+reuse --no-multiprocessing lint
