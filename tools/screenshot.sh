@@ -2,7 +2,9 @@
 # Starts the real program under Xvfb and the openbox window manager, with a
 # throw-away home, settings and download folder, and writes a PNG of one of
 # its windows, frame and caption bar included:
-#   tools/screenshot.sh main|picker|font|about|confirm|info|error OUT.png [BUILD_DIR]
+#   tools/screenshot.sh main|picker|font|about|confirm|info|error|folders|drop OUT.png [BUILD_DIR]
+# folders and drop show the whole screen: the PostPet folders' drop-down list
+# open, and archives dragged over the file list from a stand-in file manager.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,8 +17,8 @@ exe="$PWD/$dir/ostrilo"
 scratch=$(mktemp -d)
 finish() {
     local status=$?
-    kill ${app:-} ${wm:-} 2>/dev/null || true
-    wait ${app:-} ${wm:-} 2>/dev/null || true
+    kill ${app:-} ${helper:-} ${wm:-} 2>/dev/null || true
+    wait ${app:-} ${helper:-} ${wm:-} 2>/dev/null || true
     kill ${xvfb:-} 2>/dev/null || true
     wait ${xvfb:-} 2>/dev/null || true
     # Qt's note about XDG_RUNTIME_DIR and openbox's about Debian's menu
@@ -44,6 +46,10 @@ for name, entries in archives.items():
 PY
 )
 for name in treasure.lzh readme.txt; do : >"$scratch/downloads/$name"; done
+# Many PostPet folders, some longer than the field, as years of use leave.
+for i in $(seq -w 1 40); do
+    printf '%s\r\n' "$scratch/PostPet/pet$i" "$scratch/backup/$(printf 'very-long-folder-name-%.0s' 1 2 3 4 5)$i"
+done >"$scratch/home/.config/Halgarth/ostrilo.cfg"
 cat >"$scratch/home/.config/Halgarth/Vennick.ini" <<INI
 [General]
 PPPATH=$scratch/PostPet
@@ -102,9 +108,33 @@ error)
     xdotool mousemove --window "$main" 40 146 click 1
     xdotool key r Tab Return
     title="エラー" ;;
+folders)
+    # The arrow at the right end of the PostPet folder field.
+    xdotool mousemove --window "$main" 250 45 click 1
+    title=Ostrilo target=root ;;
+drop)
+    c++ -std=c++20 -fPIC -o "$scratch/drag_source" tools/drag_source.cpp $(pkg-config --cflags --libs Qt6Widgets)
+    "$scratch/drag_source" "$scratch/downloads/doggy-snacks.zip" "$scratch/downloads/starlight.zip" \
+        2>"$scratch/drag_source.err" &
+    helper=$!
+    source=$(window_named "drag source")
+    xdotool windowmove --sync "$source" 0 0
+    sleep 0.3
+    # Pressed on the source, then moved in steps over the file list, where
+    # the drag is held while the picture is taken.
+    xdotool mousemove --window "$source" 60 30 mousedown 1
+    for step in 20 40 60 80 100; do
+        xdotool mousemove --window "$main" $((step + 20)) $((step + 100))
+        sleep 0.1
+    done
+    title=Ostrilo target=root ;;
 *) echo "unknown window: $which" >&2; exit 2 ;;
 esac
-target=$(window_named "$title" "$other")
+[ "${target:-}" = root ] || target=$(window_named "$title" "$other")
 sleep 0.5
-import -frame -window "$target" "$out"
+if [ "$target" = root ]; then
+    import -window root "$out"
+else
+    import -frame -window "$target" "$out"
+fi
 echo "$out"

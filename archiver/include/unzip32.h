@@ -33,6 +33,17 @@
  *       goes on to use the file takes this name, never its own reading of
  *       NAME. An archive that UnZipCheckArchive refuses yields no file.
  *
+ *   -n "ARCHIVE" NAME
+ *       Names the file that -x -j "ARCHIVE" "DESTINATION/" NAME would
+ *       write, and writes nothing: the output is exactly what that
+ *       extraction outputs on success, and the result is the error it would
+ *       give for the same archive and NAME (UNZIP32_ERROR_ARCHIVE,
+ *       _NO_ENTRY, _ENTRY_REFUSED, _METHOD, _CORRUPT: the entry's data is
+ *       read through and checked as -x checks it). Only what depends on the
+ *       destination (UNZIP32_ERROR_DESTINATION) is left to -x. Both
+ *       commands take the name from one rule, so a caller that must know
+ *       which file an extraction will replace asks -n first.
+ *
  * Listed names are UTF-8. A name that the archive marks as UTF-8, or that is
  * valid UTF-8, is taken as it stands; any other name is decoded from code
  * page 932. Spaces and control characters are then written as "_", so that a

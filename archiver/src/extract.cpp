@@ -130,7 +130,8 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// Counts what is written against the declared size and the CRC.
+// Counts what is written against the declared size and the CRC; with no
+// descriptor it only counts.
 class CheckedWriter {
 public:
     CheckedWriter(int fd, const ListedEntry& entry) : fd_(fd), entry_(entry) {}
@@ -140,7 +141,7 @@ public:
         if (total_ > entry_.size)
             return fail(UNZIP32_ERROR_CORRUPT, "entry is longer than declared");
         crc_ = crc32_z(crc_, reinterpret_cast<const Bytef*>(data), size);
-        if (!writeAll(fd_, data, size))
+        if (fd_ >= 0 && !writeAll(fd_, data, size))
             return fail(UNZIP32_ERROR_DESTINATION, errnoText("cannot write"));
         return {UNZIP32_OK, {}};
     }
@@ -240,28 +241,47 @@ bool isDecodable(zip_uint16_t method) {
     return method == ZIP_CM_STORE || method == ZIP_CM_DEFLATE || zip_compression_method_supported(method, 0);
 }
 
-} // namespace
+// The entry listed under `name`, with the file name it is written under,
+// once everything that does not depend on the destination has passed.
+struct ChosenEntry {
+    ExtractResult result;
+    const ListedEntry* entry = nullptr;
+    std::string fileName;
+};
 
-ExtractResult extractEntry(OpenArchive& archive, const std::string& destination, const std::string& name) {
+ChosenEntry refused(int code, std::string message) {
+    return {fail(code, std::move(message)), nullptr, {}};
+}
+
+ChosenEntry chooseEntry(OpenArchive& archive, const std::string& name) {
     if (!archive.consistent())
-        return fail(UNZIP32_ERROR_ARCHIVE, "damaged archive: its headers disagree or its entries overlap");
+        return refused(UNZIP32_ERROR_ARCHIVE, "damaged archive: its headers disagree or its entries overlap");
     const ListedEntry* entry = archive.find(name);
     if (!entry)
-        return fail(UNZIP32_ERROR_NO_ENTRY, "no entry named " + name);
+        return refused(UNZIP32_ERROR_NO_ENTRY, "no entry named " + name);
 
-    const std::string fileName(fileNameOf(entry->name));
+    std::string fileName(fileNameOf(entry->name));
     if (fileName.empty())
-        return fail(UNZIP32_ERROR_ENTRY_REFUSED, "no file name left in " + name);
+        return refused(UNZIP32_ERROR_ENTRY_REFUSED, "no file name left in " + name);
     if (fileName.size() > NAME_MAX)
-        return fail(UNZIP32_ERROR_ENTRY_REFUSED, "file name too long: " + name);
+        return refused(UNZIP32_ERROR_ENTRY_REFUSED, "file name too long: " + name);
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(archive.zip(), entry->index, 0, &st) != 0 ||
         ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE))
-        return fail(UNZIP32_ERROR_ENTRY_REFUSED, "encrypted entry: " + name);
+        return refused(UNZIP32_ERROR_ENTRY_REFUSED, "encrypted entry: " + name);
     if (!isDecodable(st.comp_method))
-        return fail(UNZIP32_ERROR_METHOD,
-                    "compression method " + std::to_string(st.comp_method) + " not supported: " + name);
+        return refused(UNZIP32_ERROR_METHOD,
+                       "compression method " + std::to_string(st.comp_method) + " not supported: " + name);
+    return {{UNZIP32_OK, {}}, entry, std::move(fileName)};
+}
+
+} // namespace
+
+ExtractResult extractEntry(OpenArchive& archive, const std::string& destination, const std::string& name) {
+    const ChosenEntry chosen = chooseEntry(archive, name);
+    if (chosen.result.code != UNZIP32_OK)
+        return chosen.result;
 
     if (!makeFolders(destination))
         return fail(UNZIP32_ERROR_DESTINATION, errnoText("cannot create " + destination));
@@ -272,15 +292,27 @@ ExtractResult extractEntry(OpenArchive& archive, const std::string& destination,
     TemporaryFile temporary(dir.get());
     if (temporary.fd() < 0)
         return fail(UNZIP32_ERROR_DESTINATION, errnoText("cannot create a file in " + destination));
-    if (ExtractResult copied = copyData(archive.zip(), *entry, temporary.fd()); copied.code != UNZIP32_OK)
+    if (ExtractResult copied = copyData(archive.zip(), *chosen.entry, temporary.fd());
+        copied.code != UNZIP32_OK)
         return copied;
-    const timespec times[2] = {{entry->modified, 0}, {entry->modified, 0}};
+    const timespec times[2] = {{chosen.entry->modified, 0}, {chosen.entry->modified, 0}};
     ::futimens(temporary.fd(), times);
     if (!temporary.closeFile())
         return fail(UNZIP32_ERROR_DESTINATION, errnoText("cannot write"));
-    if (!temporary.placeAs(fileName))
-        return fail(UNZIP32_ERROR_DESTINATION, errnoText("cannot create " + fileName));
-    return {UNZIP32_OK, fileName + "\n"};
+    if (!temporary.placeAs(chosen.fileName))
+        return fail(UNZIP32_ERROR_DESTINATION, errnoText("cannot create " + chosen.fileName));
+    return {UNZIP32_OK, chosen.fileName + "\n"};
+}
+
+ExtractResult nameToBeWritten(OpenArchive& archive, const std::string& name) {
+    const ChosenEntry chosen = chooseEntry(archive, name);
+    if (chosen.result.code != UNZIP32_OK)
+        return chosen.result;
+    // The data is read through as extraction reads it, so that a damaged
+    // entry fails here as it would there.
+    if (ExtractResult read = copyData(archive.zip(), *chosen.entry, -1); read.code != UNZIP32_OK)
+        return read;
+    return {UNZIP32_OK, chosen.fileName + "\n"};
 }
 
 } // namespace unzip32

@@ -16,4 +16,9 @@ struct ExtractResult {
 // the written file's name and a line end.
 ExtractResult extractEntry(OpenArchive& archive, const std::string& destination, const std::string& name);
 
+// What extractEntry would answer for `name` on success, or the error it
+// would give for this archive and name, with nothing written: the -n
+// command of the library's contract.
+ExtractResult nameToBeWritten(OpenArchive& archive, const std::string& name);
+
 } // namespace unzip32

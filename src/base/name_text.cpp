@@ -11,8 +11,12 @@ constexpr char16_t kLastCarried = 0xDCFF;
 constexpr char16_t kMark = 0xFFFD;
 constexpr const char* kCodePage = "CP932";
 
-bool isCarried(char16_t unit) {
-    return unit >= kFirstCarried && unit <= kLastCarried;
+// A unit of the carried range stands for a byte only on its own: behind a
+// high surrogate it is the second half of a character past U+FFFF (U+1F480
+// and U+20080 end in such a unit).
+bool isCarriedAt(QStringView text, qsizetype i) {
+    const char16_t unit = text[i].unicode();
+    return unit >= kFirstCarried && unit <= kLastCarried && (i == 0 || !text[i - 1].isHighSurrogate());
 }
 
 QChar carried(unsigned char byte) {
@@ -93,6 +97,10 @@ std::optional<QString> decodeCp932Unit(QByteArrayView unit) {
 } // namespace
 
 QString textFromBytes(QByteArrayView bytes) {
+    // QString::fromUtf8 drops a byte-order mark at the start of what it
+    // decodes; in a name those are three bytes like any others.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text;
     text.reserve(bytes.size());
     qsizetype i = 0;
@@ -111,7 +119,7 @@ QString textFromBytes(QByteArrayView bytes) {
                 break;
             end += next;
         }
-        text += QString::fromUtf8(bytes.sliced(i, end - i));
+        text += utf8.decode(bytes.sliced(i, end - i));
         i = end;
     }
     return text;
@@ -122,7 +130,7 @@ QByteArray bytesFromText(QStringView text) {
     bytes.reserve(text.size());
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!isCarried(text[i].unicode()))
+        if (!isCarriedAt(text, i))
             continue;
         bytes += text.sliced(start, i - start).toUtf8();
         bytes += static_cast<char>(text[i].unicode() - 0xDC00);
@@ -176,8 +184,8 @@ std::optional<QByteArray> cp932FromText(QStringView text) {
 }
 
 bool carriesRawBytes(QStringView text) {
-    for (const QChar c : text)
-        if (isCarried(c.unicode()))
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (isCarriedAt(text, i))
             return true;
     return false;
 }
@@ -198,8 +206,8 @@ QString displayText(QStringView text) {
             if (!carriesRawBytes(decoded)) {
                 shown += decoded;
             } else {
-                for (const QChar c : part)
-                    shown += isCarried(c.unicode()) ? QChar(kMark) : c;
+                for (qsizetype i = 0; i < part.size(); ++i)
+                    shown += isCarriedAt(part, i) ? QChar(kMark) : part[i];
             }
         }
         if (end < text.size())

@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <QVariant>
+#include <cstring>
 
 namespace ostrilo {
 namespace {
@@ -58,6 +59,8 @@ bool nextLine(const QByteArray& data, qsizetype& pos, Line& line) {
             if (i == line.start + 1) {
                 while (i < size && data[i] != '\n' && data[i] != '\r')
                     ++i;
+                while (i < size && isSpace(data[i]))
+                    ++i;
                 line.start = i;
             } else if (!inQuotes) {
                 --i;
@@ -101,6 +104,7 @@ struct UnescapedValue {
 // Unquoted commas make a list, which for this store is only "not text".
 UnescapedValue unescapedValue(QByteArrayView raw) {
     UnescapedValue value;
+    bool decodedAny = false;
     bool inQuotes = false;
     bool quoted = false;
     qsizetype keepFrom = 0;
@@ -165,7 +169,13 @@ UnescapedValue unescapedValue(QByteArrayView raw) {
             qsizetype end = i + 1;
             while (end < raw.size() && raw[end] != '\\' && raw[end] != '"' && raw[end] != ',')
                 ++end;
-            value.text += textFromBytes(raw.sliced(i, end - i));
+            // QSettings decodes a value's runs with one decoder, which takes
+            // a byte-order mark opening the first of them for no character.
+            QByteArrayView run = raw.sliced(i, end - i);
+            if (!decodedAny && run.startsWith(kUtf8Mark))
+                run = run.sliced(kUtf8Mark.size());
+            decodedAny = true;
+            value.text += textFromBytes(run);
             i = end;
         }
     }
@@ -188,32 +198,54 @@ bool holdsNoData(const QVariant& value) {
     }
 }
 
+// The parts of "@Size(1 2)" and its kind, split as QSettings splits them: at
+// each space, and at each ')' (which normally comes only last).
+qsizetype argumentCount(const QString& s, qsizetype open) {
+    qsizetype count = 0;
+    for (qsizetype i = open + 1; i < s.size(); ++i)
+        if (s[i] == QLatin1Char(')') || s[i] == QLatin1Char(' '))
+            ++count;
+    return count;
+}
+
+StoredValue decodedVariant(const QString& s, qsizetype offset, QDataStream::Version version) {
+    using Kind = StoredValue::Kind;
+    QByteArray data = s.sliced(offset).toLatin1();
+    QDataStream stream(&data, QIODevice::ReadOnly);
+    stream.setVersion(version);
+    QVariant decoded;
+    stream >> decoded;
+    if (decoded.typeId() == QMetaType::QString)
+        return {Kind::Text, decoded.toString()};
+    return {holdsNoData(decoded) ? Kind::Empty : Kind::Other, {}};
+}
+
+// The value's type as QSettings gives it: text, or the '@' forms it writes
+// for other types. A form whose parts do not fit its type is text.
 StoredValue storedValue(const UnescapedValue& value) {
     using Kind = StoredValue::Kind;
     if (value.isList)
         return {Kind::Other, {}};
     const QString& s = value.text;
+    if (s.startsWith(QLatin1Char('@')) && s.endsWith(QLatin1Char(')'))) {
+        if (s.startsWith(QLatin1String("@ByteArray(")))
+            return {s.size() == 12 ? Kind::Empty : Kind::Other, {}};
+        if (s.startsWith(QLatin1String("@String(")))
+            return {Kind::Text, s.sliced(8).chopped(1)};
+        if (s.startsWith(QLatin1String("@Variant(")))
+            return decodedVariant(s, 9, QDataStream::Qt_4_0);
+        if (s.startsWith(QLatin1String("@DateTime(")))
+            return decodedVariant(s, 10, QDataStream::Qt_5_6);
+        const std::pair<const char*, qsizetype> shapes[] = {{"@Rect(", 4}, {"@Size(", 2}, {"@Point(", 2}};
+        for (const auto& [form, parts] : shapes)
+            if (s.startsWith(QLatin1String(form)))
+                return argumentCount(s, qsizetype(strlen(form)) - 1) == parts ? StoredValue{Kind::Other, {}}
+                                                                              : StoredValue{Kind::Text, s};
+        if (s == QLatin1String("@Invalid()"))
+            return {Kind::Empty, {}};
+    }
     if (s.startsWith(QLatin1String("@@")))
         return {Kind::Text, s.sliced(1)};
-    if (!s.startsWith(QLatin1Char('@')) || !s.endsWith(QLatin1Char(')')))
-        return {Kind::Text, s};
-    if (s == QLatin1String("@Invalid()"))
-        return {Kind::Empty, {}};
-    if (s.startsWith(QLatin1String("@ByteArray(")))
-        return {s.size() == 12 ? Kind::Empty : Kind::Other, {}};
-    if (s.startsWith(QLatin1String("@Variant("))) {
-        QByteArray data = s.sliced(9, s.size() - 10).toLatin1();
-        QDataStream stream(&data, QIODevice::ReadOnly);
-        stream.setVersion(QDataStream::Qt_4_0);
-        QVariant decoded;
-        stream >> decoded;
-        if (decoded.typeId() == QMetaType::QString)
-            return {Kind::Text, decoded.toString()};
-        return {holdsNoData(decoded) ? Kind::Empty : Kind::Other, {}};
-    }
-    for (const char* other : {"@Rect(", "@Size(", "@Point(", "@DateTime("})
-        if (s.startsWith(QLatin1String(other)))
-            return {Kind::Other, {}};
     return {Kind::Text, s};
 }
 
@@ -226,8 +258,17 @@ QByteArray escapedValue(const QString& text) {
     QByteArray out;
     bool needsQuotes = false;
     bool escapeNextIfDigit = false;
-    for (const char c : raw) {
+    bool wroteRun = false;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
         const auto byte = static_cast<unsigned char>(c);
+        // A mark opening the first run would be read as no character.
+        if (!wroteRun && QByteArrayView(raw).sliced(i).startsWith(kUtf8Mark)) {
+            out += "\\xfeff";
+            i += kUtf8Mark.size() - 1;
+            escapeNextIfDigit = true;
+            continue;
+        }
         if (c == ';' || c == ',' || c == '=')
             needsQuotes = true;
         if (escapeNextIfDigit && hexDigit(c) >= 0) {
@@ -251,6 +292,7 @@ QByteArray escapedValue(const QString& text) {
             escapeNextIfDigit = true;
         } else {
             out += c;
+            wroteRun = true;
         }
     }
     if (needsQuotes || (!out.isEmpty() && (out.front() == ' ' || out.back() == ' ')))
@@ -300,34 +342,68 @@ std::optional<StoredValue> IniText::value(const QString& name) const {
     return std::nullopt;
 }
 
-void IniText::setText(const QString& name, const QString& text) {
+bool operator==(const StoredValue& a, const StoredValue& b) {
+    return a.kind == b.kind && a.text == b.text;
+}
+
+QList<QByteArray> IniText::changedTexts(const QString& name, const QString& text) const {
     const QByteArray lineEnd = bytes_.contains("\r\n") ? "\r\n" : "\n";
     const QByteArray value = escapedValue(text);
     QList<Entry> same;
     for (const Entry& entry : entries_)
         if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
             same.append(entry);
-    if (same.isEmpty()) {
-        const QByteArray line = name.toLatin1() + '=' + value;
-        if (!entries_.isEmpty())
-            bytes_.insert(entries_.last().lineEnd, lineEnd + line);
-        else if (generalHeaderEnd_ >= 0)
-            bytes_.insert(generalHeaderEnd_, lineEnd + line);
-        else
-            bytes_.insert(bodyStart_, "[General]" + lineEnd + line + lineEnd +
-                                          (bytes_.size() > bodyStart_ ? lineEnd : QByteArray()));
-    } else {
+    if (!same.isEmpty()) {
+        QByteArray changed = bytes_;
         // From the last, so that the earlier places stay where they are.
         for (qsizetype i = same.size() - 1; i > 0; --i) {
             qsizetype end = same[i].lineEnd;
-            while (end < bytes_.size() && (bytes_[end] == '\r' || bytes_[end] == '\n') &&
+            while (end < changed.size() && (changed[end] == '\r' || changed[end] == '\n') &&
                    end - same[i].lineEnd < lineEnd.size())
                 ++end;
-            bytes_.remove(same[i].lineStart, end - same[i].lineStart);
+            changed.remove(same[i].lineStart, end - same[i].lineStart);
         }
-        bytes_.replace(same[0].valueStart, same[0].lineEnd - same[0].valueStart, value);
+        return {changed.replace(same[0].valueStart, same[0].lineEnd - same[0].valueStart, value)};
     }
-    parse();
+    // A new name joins the end of [General]. Where a hand-edited last line
+    // would take it in (no line end after a closing backslash or an open
+    // quote), it goes before the first entry, or into a [General] of its own.
+    const QByteArray line = name.toLatin1() + '=' + value;
+    QList<QByteArray> candidates;
+    if (!entries_.isEmpty()) {
+        candidates.append(QByteArray(bytes_).insert(entries_.last().lineEnd, lineEnd + line));
+        candidates.append(QByteArray(bytes_).insert(entries_.first().lineStart, line + lineEnd));
+    } else if (generalHeaderEnd_ >= 0) {
+        candidates.append(QByteArray(bytes_).insert(generalHeaderEnd_, lineEnd + line));
+    }
+    candidates.append(
+        QByteArray(bytes_).insert(bodyStart_, "[General]" + lineEnd + line + lineEnd +
+                                                  (bytes_.size() > bodyStart_ ? lineEnd : QByteArray())));
+    return candidates;
+}
+
+bool IniText::readsAsChangeOf(const IniText& before, const QString& name, const QString& text) const {
+    if (value(name) != StoredValue{StoredValue::Kind::Text, text})
+        return false;
+    for (const Entry& entry : before.entries_)
+        if (entry.name.compare(name, Qt::CaseInsensitive) != 0 &&
+            value(entry.name) != before.value(entry.name))
+            return false;
+    for (const Entry& entry : entries_)
+        if (entry.name.compare(name, Qt::CaseInsensitive) != 0 && !before.value(entry.name))
+            return false;
+    return true;
+}
+
+bool IniText::setText(const QString& name, const QString& text) {
+    for (QByteArray& candidate : changedTexts(name, text)) {
+        IniText changed(std::move(candidate));
+        if (changed.readsAsChangeOf(*this, name, text)) {
+            *this = std::move(changed);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace ostrilo

@@ -6,16 +6,38 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QSettings>
 #include <cerrno>
 #include <sys/stat.h>
 
 namespace ostrilo {
+namespace {
+
+const QString kProbeExtension = QStringLiteral("ostrilo-where");
+
+bool readsNothing(QIODevice&, QSettings::SettingsMap&) {
+    return false;
+}
+
+bool writesNothing(QIODevice&, const QSettings::SettingsMap&) {
+    return false;
+}
+
+} // namespace
 
 QString settingsFilePath() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Halgarth"),
-                     QStringLiteral("Vennick"))
-        .fileName();
+    // A QSettings object reads its file as soon as it is made, and a FIFO at
+    // that place would hold the program there. One of a format of our own
+    // names the same folder (where QSettings has been pointed for INI
+    // files) under a name that is never there, so nothing is read.
+    static const QSettings::Format probe =
+        QSettings::registerFormat(kProbeExtension, readsNothing, writesNothing);
+    QString path =
+        QSettings(probe, QSettings::UserScope, QStringLiteral("Halgarth"), QStringLiteral("Vennick"))
+            .fileName();
+    path.chop(kProbeExtension.size());
+    return path + QStringLiteral("ini");
 }
 
 SettingsKey::SettingsKey() {
@@ -23,20 +45,29 @@ SettingsKey::SettingsKey() {
     path_ = bytesFromText(path);
     QDir().mkpath(QFileInfo(path).absolutePath());
     struct stat info;
-    if (::stat(path_.constData(), &info) != 0 && errno == ENOENT) {
-        text_.emplace();
+    if (::stat(path_.constData(), &info) != 0) {
+        // Missing: the key is created by its first write. Out of reach (a
+        // file where a folder belongs): every value is absent and every
+        // write fails.
+        state_ = errno == ENOENT ? State::Readable : State::OutOfReach;
         return;
     }
     if (std::optional<QByteArray> bytes = readRegularFile(path_))
-        text_.emplace(std::move(*bytes));
+        text_ = IniText(std::move(*bytes));
+    else
+        state_ = State::Unreadable;
 }
 
 bool SettingsKey::exists(const QString& name) const {
-    return text_ && text_->value(name).has_value();
+    // What an unreadable file holds is unknown: each value counts as there,
+    // so that reading it reports the read.
+    return state_ == State::Unreadable || (state_ == State::Readable && text_.value(name).has_value());
 }
 
 QString SettingsKey::read(const QString& name) const {
-    const std::optional<StoredValue> value = text_ ? text_->value(name) : std::nullopt;
+    if (state_ == State::Unreadable)
+        throw ERegistryException(QStringLiteral("'%1' の取得に失敗しました").arg(name));
+    const std::optional<StoredValue> value = state_ == State::Readable ? text_.value(name) : std::nullopt;
     if (!value)
         return QString();
     switch (value->kind) {
@@ -51,10 +82,13 @@ QString SettingsKey::read(const QString& name) const {
 }
 
 void SettingsKey::write(const QString& name, const QString& value) {
-    if (text_) {
-        IniText changed = *text_;
-        changed.setText(name, value);
-        if (replaceFileContents(path_, changed.bytes()) == FileReplaceResult::Replaced) {
+    IniText changed = text_;
+    // The file is read back as written: a write counts only when every value
+    // on disk reads as before but this one, which reads as given.
+    if (state_ == State::Readable && changed.setText(name, value) &&
+        replaceFileContents(path_, changed.bytes()) == FileReplaceResult::Replaced) {
+        const std::optional<QByteArray> written = readRegularFile(path_);
+        if (written && IniText(*written).readsAsChangeOf(text_, name, value)) {
             text_ = std::move(changed);
             return;
         }

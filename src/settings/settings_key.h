@@ -4,17 +4,20 @@
 
 #include <QByteArray>
 #include <QString>
-#include <optional>
 
 namespace ostrilo {
 
 // Where the settings file lives (Halgarth/Vennick.ini in the user's
 // configuration folder, or where QSettings has been pointed for INI files).
+// Found without reading the file.
 QString settingsFilePath();
 
 // The program's settings key, opened (and created when missing) for one
-// access and closed when the object goes: nothing is cached between
-// accesses. Value names match without regard to case.
+// access and closed when the object goes: the file is read once per access
+// (and once more after each write, to check it) and nothing is cached
+// between accesses. Value names match without regard to case. A file that is
+// there but cannot be read (no permission, not a regular file) is never
+// written: each of its values reads as a failed read.
 class SettingsKey {
 public:
     SettingsKey();
@@ -22,17 +25,18 @@ public:
     bool exists(const QString& name) const;
     // The value as text, up to its first NUL. Raises ERegistryException when
     // it holds anything but text (a value of any type with no data reads as
-    // empty text).
+    // empty text) or when the file could not be read.
     QString read(const QString& name) const;
     // Raises ERegistryException when the value is not on disk afterwards;
     // the file then holds what it held before.
     void write(const QString& name, const QString& value);
 
 private:
+    enum class State { Readable, Unreadable, OutOfReach };
+
     QByteArray path_;
-    // Nothing when the key could not be opened: every value is then absent
-    // and every write fails, so an unreadable file is never overwritten.
-    std::optional<IniText> text_;
+    State state_ = State::Readable;
+    IniText text_;
 };
 
 } // namespace ostrilo

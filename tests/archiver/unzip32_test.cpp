@@ -351,6 +351,75 @@ TEST_F(Unzip32Test, DamagedOrEncryptedEntriesLeaveTheTargetAsItWas) {
     }
 }
 
+TEST_F(Unzip32Test, NamingAnEntryAnswersAsItsExtractionWouldAndWritesNothing) {
+    const QString archive = zipOf({
+        {"dog.pac", "dog"},
+        {"sub/room.pac", "room"},
+        {"my dog.pac", "first"},
+        {"my_dog.pac", "second"},
+        {"C:\\windows\\drive.pac", "drive"},
+        {"sub/..", "dots"},
+        {QByteArray(256, 'n') + ".pac", "long"},
+        {"link.pac", "/etc/passwd", false, 0120777},
+        {"crc.pac", "PAYLOAD-" + QByteArray(3000, 'p'), false},
+        {"bz.pac", "bzip2", true, std::nullopt, false, std::nullopt, ZIP_CM_BZIP2},
+    });
+    const QString damaged = path("damaged.zip");
+    test::writeBytes(damaged, test::readBytes(archive));
+    test::patchFile(archive, "PAYLOAD-", "PAYLOAD+");
+    QByteArray badLocal = test::readBytes(damaged);
+    badLocal[26] = char(badLocal[26] + 1); // the first local header's name length disagrees
+    test::writeBytes(damaged, badLocal);
+    test::runPython(
+        "import sys, zipfile\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_LZMA) as z: z.writestr('lz.pac', 'lzma')\n",
+        path("lzma.zip"));
+    test::writeBytes(path("secret.pac"), "top secret");
+    QProcess zip;
+    zip.setWorkingDirectory(dir.path());
+    zip.start("zip", {"-q", "-P", "password", "secret.zip", "secret.pac"});
+    ASSERT_TRUE(zip.waitForFinished(60000));
+    ASSERT_EQ(zip.exitCode(), 0);
+
+    struct Case {
+        QString archive;
+        QByteArray entry;
+        int code;
+        QByteArray text; // on success
+    };
+    const Case table[] = {
+        {archive, "dog.pac", UNZIP32_OK, "dog.pac\n"},
+        {archive, "sub/room.pac", UNZIP32_OK, "room.pac\n"},
+        {archive, "my_dog~2.pac", UNZIP32_OK, "my_dog~2.pac\n"},
+        {archive, "C:\\windows\\drive.pac", UNZIP32_OK, "drive.pac\n"},
+        {archive, "bz.pac", UNZIP32_OK, "bz.pac\n"},
+        {archive, "sub/..", UNZIP32_ERROR_ENTRY_REFUSED},
+        {archive, QByteArray(256, 'n') + ".pac", UNZIP32_ERROR_ENTRY_REFUSED},
+        {archive, "link.pac", UNZIP32_ERROR_NO_ENTRY},
+        {archive, "missing.pac", UNZIP32_ERROR_NO_ENTRY},
+        {archive, "crc.pac", UNZIP32_ERROR_CORRUPT},
+        {damaged, "dog.pac", UNZIP32_ERROR_ARCHIVE},
+        {path("lzma.zip"), "lz.pac", UNZIP32_ERROR_METHOD},
+        {path("secret.zip"), "secret.pac", UNZIP32_ERROR_ENTRY_REFUSED},
+        {path("missing.zip"), "dog.pac", UNZIP32_ERROR_ARCHIVE},
+    };
+    for (const auto& [archivePath, entry, code, text] : table) {
+        const QStringList before = test::filesBelow(dir.path());
+        const Answer named = unzip("-n " + quoted(archivePath) + " " + entry);
+        EXPECT_EQ(named.code, code) << entry.toStdString() << ": " << named.text.toStdString();
+        EXPECT_EQ(test::filesBelow(dir.path()), before) << entry.toStdString();
+        const QString out = path("out");
+        const Answer extracted = extract(archivePath, entry, out);
+        QDir(out).removeRecursively();
+        EXPECT_EQ(extracted.code, named.code) << entry.toStdString();
+        if (code == UNZIP32_OK) {
+            EXPECT_EQ(named.text, text) << entry.toStdString();
+            EXPECT_EQ(extracted.text, named.text) << entry.toStdString();
+        }
+    }
+    EXPECT_EQ(unzip("-n " + quoted(archive)).code, UNZIP32_ERROR_COMMAND);
+}
+
 TEST_F(Unzip32Test, TargetIsReplacedNeverWrittenThrough) {
     const QString archive = zipOf({{"dog.pac", "new dog", true, std::nullopt, false, 1500000000}});
     const QString out = path("out");

@@ -1,4 +1,5 @@
 #include "base/name_text.h"
+#include "support/param_names.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,15 @@ QString carriedBytes(std::initializer_list<unsigned char> bytes) {
 }
 
 struct NameCase {
-    const char* label;
+    const char* what;
     QByteArray bytes;
     QString text;  // the program's text for those bytes
     QString shown; // what the user reads
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+    test::printWhat(c, os);
+}
 
 class NameBytesTest : public testing::TestWithParam<NameCase> {};
 
@@ -26,6 +31,8 @@ TEST_P(NameBytesTest, BytesSurviveTheTripThroughText) {
     EXPECT_EQ(textFromBytes(c.bytes), c.text);
     EXPECT_EQ(bytesFromText(c.text), c.bytes);
     EXPECT_EQ(displayText(c.text), c.shown);
+    // Carried bytes are exactly what plain UTF-8 would not give back.
+    EXPECT_EQ(carriesRawBytes(c.text), c.text.toUtf8() != c.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,14 +56,41 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("\uFFFD\uFFFD\uFFFD")},
         NameCase{"overlong_slash", "\xC0\xAF", carriedBytes({0xC0, 0xAF}), QStringLiteral("ﾀｯ")},
         NameCase{"cut_sequence", "a\xE3\x81", "a" + carriedBytes({0xE3, 0x81}), QStringLiteral("a\u7E3A")},
-        NameCase{"four_bytes", "\xF0\x9F\x90\xB1", QStringLiteral("🐱"), QStringLiteral("🐱")}),
-    [](const testing::TestParamInfo<NameCase>& info) { return info.param.label; });
+        // A byte-order mark is three bytes of the name, wherever it stands.
+        NameCase{"mark_first", "\xEF\xBB\xBF.zip", QStringLiteral("\uFEFF.zip"),
+                 QStringLiteral("\uFEFF.zip")},
+        NameCase{"mark_after_a_byte", "\xFF\xEF\xBB\xBF", carriedBytes({0xFF}) + QStringLiteral("\uFEFF"),
+                 QStringLiteral("\uFFFD\uFEFF")},
+        NameCase{"four_bytes", "\xF0\x9F\x90\xB1", QStringLiteral("🐱"), QStringLiteral("🐱")},
+        // Past U+FFFF the second UTF-16 unit of U+xxx80..U+xxxFF lies in the
+        // carried range; in a pair it is no byte.
+        NameCase{"emoji_1F47F", "\xF0\x9F\x91\xBF", QStringLiteral("\U0001F47F"),
+                 QStringLiteral("\U0001F47F")},
+        NameCase{"emoji_1F480", "\xF0\x9F\x92\x80", QStringLiteral("\U0001F480"),
+                 QStringLiteral("\U0001F480")},
+        NameCase{"emoji_1F4FF", "\xF0\x9F\x93\xBF", QStringLiteral("\U0001F4FF"),
+                 QStringLiteral("\U0001F4FF")},
+        NameCase{"emoji_1F500", "\xF0\x9F\x94\x80", QStringLiteral("\U0001F500"),
+                 QStringLiteral("\U0001F500")},
+        NameCase{"kanji_20080", "/dl/\xF0\xA0\x82\x80.zip", QStringLiteral("/dl/\U00020080.zip"),
+                 QStringLiteral("/dl/\U00020080.zip")},
+        NameCase{"kanji_200FF", "\xF0\xA0\x83\xBF", QStringLiteral("\U000200FF"),
+                 QStringLiteral("\U000200FF")},
+        // A carried byte on either side of such a pair is still a byte.
+        NameCase{"emoji_between_bytes", "\xFF\xF0\x9F\x92\x80\xFF",
+                 carriedBytes({0xFF}) + QStringLiteral("\U0001F480") + carriedBytes({0xFF}),
+                 QStringLiteral("\uFFFD\U0001F480\uFFFD")}),
+    test::nameFromWhat<NameCase>);
 
 struct Cp932Case {
-    const char* label;
+    const char* what;
     QByteArray bytes;
     QString text;
 };
+
+void PrintTo(const Cp932Case& c, std::ostream* os) {
+    test::printWhat(c, os);
+}
 
 class Cp932TextTest : public testing::TestWithParam<Cp932Case> {};
 
@@ -79,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Cp932Case{"unassigned_pair", "\x85\x40", carriedBytes({0x85}) + "@"},
                     Cp932Case{"nec_duplicate", "\xED\x40", QStringLiteral("纊")},
                     Cp932Case{"nec_row13", "\x87\x90", QStringLiteral("≒")}),
-    [](const testing::TestParamInfo<Cp932Case>& info) { return info.param.label; });
+    test::nameFromWhat<Cp932Case>);
 
 TEST(Cp932FromTextTest, EncodesWhatTheCodePageHolds) {
     EXPECT_EQ(cp932FromText(QStringLiteral("ポスト\\ｻｲﾄ")),

@@ -6,8 +6,10 @@
 #include "support/odd_names.h"
 #include "support/scoped_settings.h"
 #include "windows/confirm/ext_query_dlg.h"
+#include "windows/main/dropped_paths.h"
 #include "windows/main/file_list_box.h"
 #include "windows/main/main_form.h"
+#include "windows/start/command_line.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,10 +17,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace ostrilo {
@@ -466,6 +470,43 @@ TEST_F(ExtractionRunTest, DoubleClickExtractsOnlyTheClickedArchive) {
     QTest::mouseDClick(form->FileList->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
     EXPECT_EQ(asked, QStringList{QStringLiteral("対象：cat.pacは \"おやつ\"と思われます")});
     EXPECT_EQ(test::filesBelow(postPet()), QStringList{kSnacks + "/cat.pac"});
+}
+
+// The command line and a drop hand the run paths of their own making; each
+// name reaches the library with the bytes it has on the disk.
+TEST_F(ExtractionRunTest, ArchivesNamedByPathInAnyEncodingAreExtracted) {
+    for (const test::OddName& odd : test::oddNames()) {
+        const QString folder = joinPath(root.path(), textFromBytes(odd.bytes));
+        test::makeFolder(folder);
+        const QByteArray archiveBytes = bytesFromText(folder) + "/" + odd.bytes + ".zip";
+        test::writeZip(textFromBytes(archiveBytes), {{"dog.pac", "dog"}});
+        QMimeData mime;
+        mime.setUrls(
+            {QUrl(QStringLiteral("file://") + QString::fromLatin1(archiveBytes.toPercentEncoding("/")))});
+        const std::pair<const char*, QStringList> routes[] = {
+            {"command line", readCommandLine({odd.bytes + ".zip"}, folder).archives},
+            {"drop", droppedFiles(&mime)},
+        };
+        for (const auto& [route, paths] : routes) {
+            ASSERT_EQ(paths.size(), 1) << odd.what << ", " << route;
+            EXPECT_EQ(bytesFromText(paths[0]), archiveBytes) << odd.what << ", " << route;
+            QDir(postPet()).removeRecursively();
+            QDir(store()).removeRecursively();
+            QDir(root.path()).mkdir("PostPet");
+            QDir(root.path()).mkdir("store");
+            boxes.boxes.clear();
+            queue = {{}};
+            answerNext();
+            form->ExtractFiles(paths);
+            EXPECT_TRUE(queue.empty()) << odd.what << ", " << route;
+            if (!queue.empty())
+                QCoreApplication::processEvents(); // let the pending answerer run out
+            EXPECT_EQ(boxes.texts(), QStringList{kExtracted}) << odd.what << ", " << route;
+            EXPECT_EQ(test::filesBelow(postPet()), QStringList{kSnacks + "/dog.pac"})
+                << odd.what << ", " << route;
+            EXPECT_EQ(test::readBytes(store() + "/dog.pac"), "dog") << odd.what << ", " << route;
+        }
+    }
 }
 
 } // namespace

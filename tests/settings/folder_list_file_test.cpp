@@ -2,6 +2,7 @@
 #include "base/exception.h"
 #include "base/name_text.h"
 #include "settings/folder_list_file.h"
+#include "support/odd_names.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -151,6 +152,28 @@ TEST(FolderListFileTest, ALinkIsWrittenThroughToItsFile) {
     saveFolderListFile(dir.path() + "/ostrilo.cfg", list);
     EXPECT_TRUE(QFileInfo(dir.path() + "/ostrilo.cfg").isSymLink());
     EXPECT_EQ(test::readBytes(dir.path() + "/real.cfg"), "/a\r\n/b\r\n");
+}
+
+// Each name is written with its own bytes, in a file that is itself so named;
+// what code page 932 cannot hold (a character past U+FFFF, a byte that is not
+// UTF-8) turns the file into UTF-8 behind a mark.
+TEST(FolderListFileTest, FoldersInAnyEncodingKeepTheirBytes) {
+    for (const test::OddName& odd : test::oddNames()) {
+        test::ScratchDir dir;
+        const QString path = textFromBytes(bytesFromText(dir.path()) + "/" + odd.bytes + ".cfg");
+        const QString folder = textFromBytes("/pp/" + odd.bytes);
+        test::writeBytes(path, "/old\r\n");
+        FolderList list = loadFolderListFile(path);
+        list.append(folder);
+        EXPECT_EQ(saveFolderListFile(path, list).folders(), QStringList({"/old", folder})) << odd.what;
+        const QByteArray saved = test::readBytes(path);
+        const std::optional<QByteArray> cp932 = cp932FromText(folder);
+        EXPECT_EQ(saved,
+                  cp932 ? "/old\r\n" + *cp932 + "\r\n" : "\xEF\xBB\xBF/old\r\n/pp/" + odd.bytes + "\r\n")
+            << odd.what;
+        EXPECT_EQ(loadFolderListFile(path).folders(), QStringList({"/old", folder})) << odd.what;
+        EXPECT_EQ(test::filesBelow(dir.path()).size(), 1) << odd.what;
+    }
 }
 
 } // namespace

@@ -3,18 +3,29 @@
 #include "base/name_text.h"
 #include "settings/display_font.h"
 #include "settings/settings_key.h"
+#include "settings/whole_file.h"
+#include "support/odd_names.h"
 #include "support/scoped_settings.h"
+#include "support/write_limits.h"
 
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <ctime>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace ostrilo {
 namespace {
 
 class SettingsKeyTest : public testing::Test {
 protected:
+    // Root reads whatever the mode, and a FIFO gives nothing without waiting.
+    static QByteArray readBytesAsRoot(const QString& path) {
+        return readRegularFile(QFile::encodeName(path)).value_or(QByteArray("(not a file)"));
+    }
     void store(const QByteArray& ini) {
         QDir().mkpath(settings.folder());
         test::writeBytes(settings.file(), "[General]\n" + ini);
@@ -33,6 +44,26 @@ TEST_F(SettingsKeyTest, WritesAndReadsTextMatchingNamesWithoutRegardToCase) {
     SettingsKey().write("SHPATH", QString());
     EXPECT_TRUE(SettingsKey().exists("SHPATH"));
     EXPECT_EQ(SettingsKey().read("SHPATH"), QString());
+}
+
+TEST_F(SettingsKeyTest, PathsInAnyEncodingComeBackByteForByte) {
+    QTemporaryDir copies;
+    int round = 0;
+    for (const test::OddName& odd : test::oddNames()) {
+        const QByteArray bytes = "/dl/" + odd.bytes;
+        SettingsKey().write("DLPATH", textFromBytes(bytes));
+        const QByteArray file = test::readBytes(settings.file());
+        EXPECT_TRUE(file.contains("DLPATH=" + QByteArray(bytes).replace("\\", "\\\\") + "\n")) << odd.what;
+        EXPECT_FALSE(file.contains("\xEF\xBF\xBD")) << odd.what << ": replacement character on disk";
+        EXPECT_EQ(bytesFromText(SettingsKey().read("DLPATH")), bytes) << odd.what;
+        // What is UTF-8 reads the same in QSettings.
+        if (!carriesRawBytes(textFromBytes(bytes))) {
+            const QString copy = copies.filePath(QString::number(++round) + ".ini");
+            ASSERT_TRUE(QFile::copy(settings.file(), copy));
+            EXPECT_EQ(QSettings(copy, QSettings::IniFormat).value("DLPATH").toString(), textFromBytes(bytes))
+                << odd.what;
+        }
+    }
 }
 
 TEST_F(SettingsKeyTest, PathsThatAreNotUtf8ComeBackByteForByte) {
@@ -139,11 +170,163 @@ TEST_F(SettingsKeyTest, RefusedWriteIsReportedByName) {
     }
 }
 
-TEST_F(SettingsKeyTest, AFileThatCannotBeReadIsNeverOverwritten) {
-    QDir().mkpath(settings.file());
-    EXPECT_FALSE(SettingsKey().exists("DLPATH"));
-    EXPECT_THROW(SettingsKey().write("DLPATH", "/x"), ERegistryException);
-    EXPECT_TRUE(QFileInfo(settings.file()).isDir());
+// A file that is there but cannot be read: each value reads as a failed read,
+// nothing is written, and a FIFO holds nothing up.
+TEST_F(SettingsKeyTest, AFileThatCannotBeReadIsReportedAndNeverOverwritten) {
+    const QString outer = QFileInfo(settings.folder()).path();
+    QFile::setPermissions(outer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther);
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } table[] = {
+        {"folder", [&] { QDir().mkpath(settings.file()); }},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(settings.file()).constData(), 0666), 0); }},
+        {"mode 000",
+         [&] {
+             store("DLPATH=/kept\n");
+             QFile::setPermissions(settings.file(), {});
+         }},
+    };
+    for (const auto& c : table) {
+        QDir(settings.folder()).removeRecursively();
+        QDir().mkpath(settings.folder());
+        c.make();
+        const QByteArray before = readBytesAsRoot(settings.file());
+        {
+            const test::PermissionsApply asAUser;
+            SettingsKey key;
+            EXPECT_TRUE(key.exists("FONT")) << c.what;
+            try {
+                key.read("Font");
+                ADD_FAILURE() << c.what << ": read";
+            } catch (const ERegistryException& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("'Font' の取得に失敗しました")) << c.what;
+            }
+            EXPECT_THROW(key.write("PPFLIST", "/x"), ERegistryException) << c.what;
+        }
+        EXPECT_EQ(readBytesAsRoot(settings.file()), before) << c.what;
+        EXPECT_EQ(QDir(settings.folder())
+                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                  QStringList{"Vennick.ini"})
+            << c.what;
+    }
+}
+
+// Hand-edited last lines that would take a line appended after them in: the
+// new value goes where it reads as itself, and every old value stays.
+TEST_F(SettingsKeyTest, ANewValueNeverJoinsAnOpenLastLine) {
+    const QByteArray table[] = {
+        "DLPATH=C:\\dl\\",
+        "FONT=\"IPAGothic",
+        "FONT=a\\",
+        "DLPATH=\\",
+    };
+    QTemporaryDir copies;
+    int round = 0;
+    for (const QByteArray& last : table) {
+        store(last);
+        const QByteArray before = test::readBytes(settings.file());
+        const QString copyBefore = copies.filePath(QString::number(++round) + ".ini");
+        ASSERT_TRUE(QFile::copy(settings.file(), copyBefore));
+        const QString oldName = QString::fromLatin1(last.left(last.indexOf('=')));
+        const QString oldValue = SettingsKey().read(oldName);
+        SettingsKey().write("SHPATH", "/store");
+        EXPECT_EQ(SettingsKey().read("SHPATH"), "/store") << last.toStdString();
+        EXPECT_EQ(SettingsKey().read(oldName), oldValue) << last.toStdString();
+        const QString copy = copies.filePath(QString::number(++round) + ".ini");
+        ASSERT_TRUE(QFile::copy(settings.file(), copy));
+        QSettings theirs(copy, QSettings::IniFormat);
+        EXPECT_EQ(theirs.value("SHPATH").toString(), "/store") << test::readBytes(copy).toStdString();
+        EXPECT_EQ(theirs.value(oldName), QSettings(copyBefore, QSettings::IniFormat).value(oldName))
+            << test::readBytes(copy).toStdString();
+    }
+}
+
+// A text the file cannot hold as it is fails, and the file keeps its bytes.
+TEST_F(SettingsKeyTest, AValueThatWouldReadBackOtherwiseIsAFailedWrite) {
+    store("DLPATH=/old\n");
+    const QByteArray before = test::readBytes(settings.file());
+    for (const QString& text : {QString(QChar(0xD800)), "a" + QString(QChar(0xDBFF)) + "b"}) {
+        try {
+            SettingsKey().write("DLPATH", text);
+            ADD_FAILURE() << "a lone surrogate written";
+        } catch (const ERegistryException& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("'DLPATH' の設定に失敗しました"));
+        }
+        EXPECT_EQ(test::readBytes(settings.file()), before);
+    }
+}
+
+// As QSettings refuses to write a file the user made read-only, so do we.
+TEST_F(SettingsKeyTest, AReadOnlyFileIsNotReplaced) {
+    store("DLPATH=/old\n");
+    const QByteArray before = test::readBytes(settings.file());
+    const QString outer = QFileInfo(settings.folder()).path();
+    QFile::setPermissions(outer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther);
+    ::chmod(QFile::encodeName(settings.folder()).constData(), 0777);
+    ::chmod(QFile::encodeName(settings.file()).constData(), 0444);
+    {
+        const test::PermissionsApply asAUser;
+        EXPECT_EQ(SettingsKey().read("DLPATH"), "/old");
+        try {
+            SettingsKey().write("DLPATH", "/new");
+            ADD_FAILURE() << "a read-only file replaced";
+        } catch (const ERegistryException& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("'DLPATH' の設定に失敗しました"));
+        }
+    }
+    EXPECT_EQ(test::readBytes(settings.file()), before);
+    struct stat info;
+    ASSERT_EQ(::stat(QFile::encodeName(settings.file()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+}
+
+// Side files a crash left behind go at the next write: ours only, and only
+// once no write under way can still be using them.
+TEST_F(SettingsKeyTest, StaleSideFilesOfOurNamingAreRemovedByTheNextWrite) {
+    store("DLPATH=/old\n");
+    const struct {
+        const char* name;
+        bool old;
+        bool removed;
+    } table[] = {
+        {"Vennick.ini.new-abcd1234", true, true},      {"Vennick.ini.new-zz09zz09", true, true},
+        {"Vennick.ini.new-abcd1234", false, false},    {"Vennick.ini.new-abcd123", true, false},
+        {"Vennick.ini.new-ABCD1234", true, false},     {"Vennick.ini.new-abcd12345", true, false},
+        {"Vennick.ini.new-abcd1234.bak", true, false}, {"ostrilo.cfg.new-abcd1234", true, false},
+        {"Vennick.ini.old-abcd1234", true, false},
+    };
+    for (const auto& c : table) {
+        const QString path = settings.folder() + "/" + c.name;
+        QDir(settings.folder()).remove(c.name);
+        test::writeBytes(path, "left behind");
+        if (c.old) {
+            const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        }
+        SettingsKey().write("DLPATH", "/new");
+        EXPECT_EQ(QFile::exists(path), !c.removed) << c.name;
+    }
+    // A failed write removes nothing.
+    test::writeBytes(settings.folder() + "/Vennick.ini.new-abcd1234", "left behind");
+    const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(settings.folder() + "/Vennick.ini.new-abcd1234").constData(),
+                times, 0);
+    EXPECT_THROW(SettingsKey().write("DLPATH", QString(QChar(0xD800))), ERegistryException);
+    EXPECT_TRUE(QFile::exists(settings.folder() + "/Vennick.ini.new-abcd1234"));
+}
+
+// QSettings writes a text holding NUL in an '@String' form; it reads up to
+// the NUL, as every value does.
+TEST_F(SettingsKeyTest, TheFormsQSettingsWritesForTextAreText) {
+    {
+        QSettings theirs(settings.file(), QSettings::IniFormat);
+        theirs.setValue("DLPATH", QString::fromUtf16(u"a\0b", 3));
+        theirs.setValue("SHPATH", "@at");
+    }
+    ASSERT_TRUE(test::readBytes(settings.file()).contains("DLPATH=@String(a\\0"));
+    EXPECT_EQ(SettingsKey().read("DLPATH"), "a");
+    EXPECT_EQ(SettingsKey().read("SHPATH"), "@at");
 }
 
 TEST(DisplayFontTest, FaceNamesAreCutAt31Bytes) {

@@ -29,6 +29,17 @@ inline const std::vector<OddName>& oddNames() {
         {"Latin-1 e-acute", "\xE9", QStringLiteral("\uFFFD")},
         {"lone 0x80", "\x80", QStringLiteral("\uFFFD")},
         {"valid UTF-8", "\xE6\x97\xA5\xE6\x9C\xAC", QStringLiteral("日本")},
+        // Characters past U+FFFF whose second UTF-16 unit lies in the range
+        // that carries bytes (U+xxx80..U+xxxFF of each block), and their
+        // neighbours just outside it.
+        {"emoji U+1F47F", "\xF0\x9F\x91\xBF", QStringLiteral("\U0001F47F")},
+        {"emoji U+1F480", "\xF0\x9F\x92\x80", QStringLiteral("\U0001F480")},
+        {"emoji U+1F495", "\xF0\x9F\x92\x95", QStringLiteral("\U0001F495")},
+        {"emoji U+1F4FF", "\xF0\x9F\x93\xBF", QStringLiteral("\U0001F4FF")},
+        {"emoji U+1F500", "\xF0\x9F\x94\x80", QStringLiteral("\U0001F500")},
+        {"CJK Extension B U+20080", "\xF0\xA0\x82\x80", QStringLiteral("\U00020080")},
+        {"CJK Extension B U+200FF", "\xF0\xA0\x83\xBF", QStringLiteral("\U000200FF")},
+        {"emoji beside a lone 0xFF", "\xF0\x9F\x92\x80\xFF", QStringLiteral("\U0001F480\uFFFD")},
     };
     return table;
 }

@@ -28,7 +28,7 @@ FileListBox::FileListBox(QWidget* parent) : QListView(parent), folder_(currentFo
     connect(&refreshDelay_, &QTimer::timeout, this, &FileListBox::refresh);
     // The first change starts the delay and later ones join it, so a stream
     // of arrivals still shows up every few hundred milliseconds.
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+    connect(&watcher_, &FolderWatch::changed, this, [this] {
         if (!refreshDelay_.isActive())
             refreshDelay_.start();
     });
@@ -76,11 +76,9 @@ void FileListBox::read() {
 
 void FileListBox::watch(const QString& folder) {
     refreshDelay_.stop();
-    if (!watcher_.directories().isEmpty())
-        watcher_.removePaths(watcher_.directories());
     // Without a watch (no notifications on this file system, or none left)
     // the list is simply read when it moves, as it always was.
-    watcher_.addPath(folder);
+    watcher_.watch(folder);
 }
 
 void FileListBox::refresh() {
@@ -98,6 +96,9 @@ void FileListBox::takeNames(const QStringList& names) {
         selected.insert(old[index.row()]);
     const QString current = currentIndex().isValid() ? old[currentIndex().row()] : QString();
     const int scroll = verticalScrollBar()->value();
+    // At the very top nothing lies above the rows in view: the list stays at
+    // its top, and a file that comes first is seen.
+    const std::optional<std::pair<int, int>> anchor = scroll > 0 ? rowInViewStillIn(names) : std::nullopt;
 
     model_.setStringList(names);
 
@@ -117,8 +118,20 @@ void FileListBox::takeNames(const QStringList& names) {
     if (const qsizetype row = names.indexOf(current); row >= 0 && !current.isEmpty())
         selectionModel()->setCurrentIndex(model_.index(static_cast<int>(row)), QItemSelectionModel::NoUpdate);
     // Making the old item current again scrolls to it; the user may have
-    // scrolled away from it.
-    verticalScrollBar()->setValue(scroll);
+    // scrolled away from it. The rows in view move with the files above them.
+    executeDelayedItemsLayout();
+    const int shift = anchor ? anchor->second - anchor->first : 0;
+    const int rowStep = verticalScrollMode() == ScrollPerItem ? 1 : sizeHintForRow(0);
+    verticalScrollBar()->setValue(scroll + shift * rowStep);
+}
+
+std::optional<std::pair<int, int>> FileListBox::rowInViewStillIn(const QStringList& names) const {
+    const QStringList old = model_.stringList();
+    for (int row = indexAt(QPoint(0, 0)).row();
+         row >= 0 && row < old.size() && visualRect(model_.index(row)).top() < viewport()->height(); ++row)
+        if (const qsizetype found = names.indexOf(old[row]); found >= 0)
+            return std::pair(row, static_cast<int>(found));
+    return std::nullopt;
 }
 
 } // namespace ostrilo

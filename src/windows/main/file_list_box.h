@@ -1,10 +1,12 @@
 #pragma once
 
+#include "base/folder_watch.h"
 #include "windows/widgets/shown_names_model.h"
 
-#include <QFileSystemWatcher>
 #include <QListView>
 #include <QTimer>
+#include <optional>
+#include <utility>
 
 namespace ostrilo {
 
@@ -31,8 +33,9 @@ public:
     void setItemSelected(int row, bool selected);
 
     // Reads the folder again, keeping the selection of the files still there
-    // and the scroll position. A folder that can no longer be read leaves the
-    // list as it was.
+    // and the rows in view where they are: files that come or go above them
+    // do not move them. A folder that can no longer be read leaves the list
+    // as it was.
     void refresh();
 
 signals:
@@ -49,11 +52,13 @@ private:
     void read();
     void watch(const QString& folder);
     void takeNames(const QStringList& names);
+    // The first row in view whose file is among `names`, with its row there.
+    std::optional<std::pair<int, int>> rowInViewStillIn(const QStringList& names) const;
 
     ShownNamesModel model_;
     QString folder_;
     bool shown_ = false;
-    QFileSystemWatcher watcher_;
+    FolderWatch watcher_;
     // Gathers the changes of a busy folder into a few reads a second.
     QTimer refreshDelay_;
 };

@@ -2,8 +2,10 @@
 // fields, a folder on a folder field.
 #include "windows/boxes/event_guard.h"
 #include "windows/main/dropped_paths.h"
+#include "windows/main/file_list_box.h"
 #include "windows/main/folder_field_drop.h"
 #include "windows/main/main_form.h"
+#include "windows/widgets/drop_target.h"
 
 #include <QComboBox>
 #include <QDropEvent>
@@ -11,9 +13,31 @@
 #include <QTimer>
 
 namespace ostrilo {
+namespace {
+
+// The tint of the file list goes when the drag leaves the window; the
+// window itself has no handler for that.
+class DragLeaveWatch : public QObject {
+public:
+    DragLeaveWatch(QWidget* window, QWidget* area) : QObject(window), area_(area) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::DragLeave)
+            showDropTarget(area_, false);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* area_;
+};
+
+} // namespace
 
 void TMainForm::acceptDropsOnFolderFields() {
     setAcceptDrops(true);
+    new DragLeaveWatch(this, FileList);
     new FolderFieldDrop(PPFolder, PPFolder->lineEdit(),
                         [this](const QString& folder) { PPFolder->setEditText(folder); });
     new FolderFieldDrop(DLFolder, nullptr, [this](const QString& folder) { DLFolder->setText(folder); });
@@ -34,13 +58,16 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TMainForm::dragMoveEvent(QDragMoveEvent* event) {
-    if (isOverFolderField(event->position().toPoint()) || droppedFiles(event->mimeData()).isEmpty())
+    const bool taken = !isOverFolderField(event->position().toPoint()) &&
+                       !droppedFiles(event->mimeData()).isEmpty() && acceptAsCopy(event);
+    if (!taken)
         event->ignore();
-    else
-        acceptAsCopy(event);
+    // Archives go to the list's own run, wherever on the window they fall.
+    showDropTarget(FileList, taken);
 }
 
 void TMainForm::dropEvent(QDropEvent* event) {
+    showDropTarget(FileList, false);
     const QStringList archives =
         isOverFolderField(event->position().toPoint()) ? QStringList() : droppedFiles(event->mimeData());
     if (archives.isEmpty() || !acceptAsCopy(event)) {

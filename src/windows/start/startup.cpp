@@ -6,6 +6,8 @@
 #include "windows/boxes/message_boxes.h"
 #include "windows/main/main_form.h"
 #include "windows/start/command_line.h"
+#include "windows/start/graphical_display.h"
+#include "windows/widgets/modal_in_reach.h"
 #include "windows/widgets/program_icon.h"
 
 #include <QApplication>
@@ -46,6 +48,7 @@ void prepareApplication() {
     // Lets the desktop match the window to the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(OSTRILO_APP_ID));
     QApplication::setWindowIcon(programIcon());
+    keepModalWindowsInReach();
 }
 
 std::unique_ptr<QWidget> openMainForm(const QStringList& archives) {
@@ -69,6 +72,8 @@ int runApplication(int argc, char** argv) {
         return 0;
     }
 
+    if (!expectGraphicalDisplay(argc, argv))
+        return 1;
     QApplication app(argc, argv);
     prepareApplication();
     const CommandLine line = readCommandLine(argumentsAfterName(argc, argv), currentFolder());

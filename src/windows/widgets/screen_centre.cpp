@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 namespace ostrilo {
 namespace {
@@ -28,8 +29,10 @@ void centre(QWidget* window, const QMargins& frame) {
     const QWidget* owner = ownerOf(window);
     const QRect available = (owner ? owner->screen() : window->screen())->availableGeometry();
     const QSize outer = window->size().grownBy(frame);
-    const QPoint frameAt(available.left() + (available.width() - outer.width()) / 2,
-                         available.top() + (available.height() - outer.height()) / 2);
+    // A window larger than the area starts at its top left corner, so that
+    // the caption bar, by which the user moves it, stays on the screen.
+    const QPoint frameAt(available.left() + std::max(0, (available.width() - outer.width()) / 2),
+                         available.top() + std::max(0, (available.height() - outer.height()) / 2));
     // Placed by its client area: Qt reads a position as the frame's only
     // once it knows the frame.
     window->setGeometry(QRect(frameAt + QPoint(frame.left(), frame.top()), window->size()));

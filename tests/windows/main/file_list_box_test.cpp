@@ -4,11 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,9 +18,11 @@
 namespace ostrilo {
 namespace {
 
+// By the name's bytes, whether or not they are UTF-8.
 void touch(const QString& path) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    const int fd = ::creat(bytesFromText(path).constData(), 0644);
+    ASSERT_GE(fd, 0) << path.toStdString();
+    ::close(fd);
 }
 
 class FileListBoxTest : public testing::Test {
@@ -112,6 +116,67 @@ TEST_F(FileListBoxTest, KeepsTheScrollPosition) {
     EXPECT_EQ(selected(), QStringList{"f150.zip"});
 }
 
+// Where each row in view stands, by its file's name.
+QMap<QString, int> rowsInView(const FileListBox& box) {
+    QMap<QString, int> rows;
+    for (int row = box.indexAt(QPoint(0, 0)).row(); row >= 0 && row < box.items().size(); ++row) {
+        const int top = box.visualRect(box.model()->index(row, 0)).top();
+        if (top >= box.viewport()->height())
+            break;
+        rows.insert(box.items()[row], top);
+    }
+    return rows;
+}
+
+class FileListBoxScrolledTest : public FileListBoxTest {
+protected:
+    void SetUp() override {
+        FileListBoxTest::SetUp();
+        for (int i = 0; i < 200; ++i)
+            touch(file(QStringLiteral("f%1.zip").arg(i, 3, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(holds(204));
+    }
+    bool holds(int count) {
+        return QTest::qWaitFor([&] { return box.items().size() == count; }, 5000);
+    }
+};
+
+TEST_F(FileListBoxScrolledTest, TheRowsInViewStayWhereTheyAre) {
+    box.verticalScrollBar()->setValue(120);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int count;
+    } steps[] = {
+        {"a file arrives above them", [this] { touch(file("0.zip")); }, 205},
+        {"files above them leave",
+         [this] {
+             QFile::remove(file("a.zip"));
+             QFile::remove(file("b.zip"));
+         },
+         203},
+        {"a file arrives below them", [this] { touch(file("zz.zip")); }, 204},
+        {"the top one leaves", [this] { QFile::remove(file(rowsInView(box).firstKey())); }, 203},
+    };
+    for (const auto& [what, change, count] : steps) {
+        const QMap<QString, int> before = rowsInView(box);
+        change();
+        ASSERT_TRUE(holds(count)) << what;
+        const QMap<QString, int> after = rowsInView(box);
+        for (auto row = before.begin(); row != before.end(); ++row)
+            if (box.items().contains(row.key())) {
+                EXPECT_EQ(after.value(row.key(), -1), row.value()) << what << ": " << row.key().toStdString();
+            }
+    }
+}
+
+// Nothing lies above the rows in view: the list stays at its top.
+TEST_F(FileListBoxScrolledTest, AtTheTopAFileThatComesFirstIsSeen) {
+    touch(file("0.zip"));
+    ASSERT_TRUE(holds(205));
+    EXPECT_EQ(box.indexAt(QPoint(0, 0)).row(), 0);
+}
+
 TEST_F(FileListBoxTest, ASelectedNameInCodePage932StaysSelected) {
     // Shown decoded, kept by its bytes.
     const QString name = textFromBytes("\x82\xA0.zip");
@@ -146,6 +211,60 @@ TEST_F(FileListBoxTest, AVanishedFolderLeavesTheListAsItWas) {
     EXPECT_EQ(box.items(), QStringList({"a.zip", "b.zip", "c.zip", "d.zip"}));
     EXPECT_EQ(selected(), QStringList{"c.zip"});
     EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+namespace fs = std::filesystem;
+
+fs::path onDisk(const QByteArray& path) {
+    return fs::path(path.toStdString());
+}
+
+// The list follows its folder by the folder's bytes, and once more after the
+// folder was gone and came back, the selection kept.
+TEST(FileListBoxWatchTest, FollowsItsFolderWhateverItsNameAndAfterItCameBack) {
+    const QByteArray odd = "\x82\xA0"
+                           "dl",
+                     plain = "dl";
+    const struct {
+        const char* what;
+        QByteArray name;
+        std::function<void(const fs::path&)> go, comeBack;
+    } table[] = {
+        {"a name in code page 932", odd, {}, {}},
+        {"removed and made again", plain, [](const fs::path& f) { fs::remove_all(f); },
+         [](const fs::path& f) { fs::create_directory(f), touch(textFromBytes((f / "b.zip").native())); }},
+        {"removed with the folder above it", odd, [](const fs::path& f) { fs::remove_all(f.parent_path()); },
+         [](const fs::path& f) { fs::create_directories(f), touch(textFromBytes((f / "b.zip").native())); }},
+        {"moved away and back", plain, [](const fs::path& f) { fs::rename(f, f.string() + ".old"); },
+         [](const fs::path& f) { fs::rename(f.string() + ".old", f); }},
+    };
+    for (const auto& [what, name, go, comeBack] : table) {
+        QTemporaryDir base;
+        const QByteArray folder = bytesFromText(base.path()) + "/outer/" + name;
+        fs::create_directories(onDisk(folder));
+        touch(textFromBytes(folder + "/b.zip"));
+        FileListBox box;
+        box.pointAt(textFromBytes(folder));
+        box.show();
+        box.setItemSelected(0, true);
+        if (go) {
+            QSignalSpy refreshed(&box, &FileListBox::refreshed);
+            go(onDisk(folder));
+            ASSERT_TRUE(refreshed.wait(5000)) << what;
+            comeBack(onDisk(folder));
+        }
+        touch(textFromBytes(folder + "/x.zip"));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return box.items() == QStringList({"b.zip", "x.zip"});
+            },
+            5000))
+            << what;
+        EXPECT_TRUE(box.isItemSelected(0)) << what;
+        EXPECT_EQ(box.selectedCount(), 1) << what;
+        // QTemporaryDir cannot name what is not UTF-8.
+        fs::remove_all(onDisk(folder).parent_path());
+    }
 }
 
 } // namespace

@@ -130,6 +130,36 @@ TEST_F(MainFormDropTest, ArchivesAreTakenAnywhereButOnTheFolderFields) {
             << over->objectName().toStdString();
 }
 
+// While archives held over the window would be taken, the file list is
+// tinted; over a folder field, and once the drag has left, it is not.
+TEST_F(MainFormDropTest, TheFileListIsTintedWhileArchivesWouldBeTaken) {
+    const QColor normal = form->FileList->palette().color(QPalette::Base);
+    QMimeData mime;
+    mime.setUrls(local({path("one/a.zip")}));
+    QWindow* handle = form->windowHandle();
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    auto position = [this](QWidget* over) { return over->mapTo(form.get(), over->rect().center()); };
+    QDragEnterEvent enter(position(form->FileList), actions, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &enter);
+    const struct {
+        QWidget* over;
+        bool tinted;
+    } moves[] = {{form->FileList, true},
+                 {form->Extract, true},
+                 {form->DLFolder, false},
+                 {form->PPFolder, false},
+                 {form->FileList, true}};
+    for (const auto& [over, tinted] : moves) {
+        QDragMoveEvent move(position(over), actions, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &move);
+        EXPECT_EQ(form->FileList->palette().color(QPalette::Base) != normal, tinted)
+            << over->objectName().toStdString();
+    }
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(handle, &leave);
+    EXPECT_EQ(form->FileList->palette().color(QPalette::Base), normal);
+}
+
 TEST_F(MainFormDropTest, AFolderDroppedOnAFieldIsTypedIntoIt) {
     struct Case {
         QWidget* over;

@@ -363,7 +363,10 @@ TEST_P(FullDiskTest, AFieldChangeKeepsTheSettingsFile) {
     expectUntouched(settings.folder(), "Vennick.ini", before);
 }
 
-INSTANTIATE_TEST_SUITE_P(AroundTheBuffers, FullDiskTest, testing::Values(100, 16 * 1024, 1024 * 1024));
+INSTANTIATE_TEST_SUITE_P(AroundTheBuffers, FullDiskTest, testing::Values(100, 16 * 1024, 1024 * 1024),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Bytes" + std::to_string(info.param);
+                         });
 
 // A settings folder that takes no new file, its files still writable: the
 // files are written in place, and a failure there still keeps them whole.
@@ -384,6 +387,12 @@ TEST_F(MainFormSettingsTest, AReadOnlySettingsFolderIsWrittenInPlace) {
     const auto writable = qScopeGuard([&] {
         QFile::setPermissions(settings.folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     });
+    // Meanwhile the old texts wait in the user's cache folder.
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(root.path()));
+    const auto homeBack = qScopeGuard([&] { qputenv("HOME", home); });
+    QDir(root.path()).mkpath(".qttest/cache");
+    QFile::setPermissions(root.path() + "/.qttest/cache", QFile::Permissions(0x7777));
     {
         const test::PermissionsApply asAUser;
         form->StoreFolder->setText("/store");
@@ -410,6 +419,31 @@ TEST_F(MainFormSettingsTest, AReadOnlySettingsFolderIsWrittenInPlace) {
     EXPECT_EQ(test::readBytes(list), listBefore);
     EXPECT_EQ(QDir(settings.folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase),
               QStringList({"ostrilo.cfg", "Vennick.ini"}));
+}
+
+// A settings file that is there but cannot be read ends the start with the
+// read of the first value, and nothing is written; a FIFO holds nothing up.
+TEST_F(MainFormSettingsTest, ASettingsFileThatCannotBeReadEndsTheStartWithTheRead) {
+    QFile::setPermissions(QFileInfo(settings.folder()).path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther);
+    store("PPPATH=/pp\n");
+    QFile::setPermissions(settings.file(), {});
+    for (const bool asFifo : {false, true}) {
+        if (asFifo) {
+            QFile::remove(settings.file());
+            ASSERT_EQ(mkfifo(QFile::encodeName(settings.file()).constData(), 0666), 0);
+        }
+        boxes.boxes.clear();
+        {
+            const test::PermissionsApply asAUser;
+            EXPECT_FALSE(startsAWindow());
+        }
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("'Font' の取得に失敗しました.")}) << asFifo;
+        EXPECT_EQ(QDir(settings.folder())
+                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                  QStringList{"Vennick.ini"});
+    }
+    EXPECT_FALSE(QFileInfo(settings.file()).isFile());
 }
 
 } // namespace
