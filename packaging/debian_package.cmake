@@ -4,7 +4,9 @@
 # The Debian package, made with `cpack -G DEB` in a build folder:
 # ostrilo_1.12-1_amd64.deb. Its dependencies are read from the libraries our
 # binaries link (dpkg-shlibdeps), plus what they load without linking: Qt's
-# platform plug-ins and the Japanese face the windows are laid out for.
+# platform plug-ins, the Japanese face the windows are laid out for and Qt's
+# own translations, which give Qt's texts in Japanese. SQLite, which keeps the
+# install journal, is named as well.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ostrilo)
 set(CPACK_PACKAGE_VENDOR "The Ostrilo developers")
@@ -27,5 +29,5 @@ if(OSTRILO_HOMEPAGE)
     set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${OSTRILO_HOMEPAGE}")
 endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic, qt6-translations-l10n, libsqlite3-0")
 include(CPack)

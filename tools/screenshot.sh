@@ -2,9 +2,10 @@
 # Starts the real program under Xvfb and the openbox window manager, with a
 # throw-away home, settings and download folder, and writes a PNG of one of
 # its windows, frame and caption bar included:
-#   tools/screenshot.sh main|picker|font|about|confirm|info|error|folders|drop OUT.png [BUILD_DIR]
+#   tools/screenshot.sh main|picker|font|about|confirm|info|error|folders|drop|history OUT.png [BUILD_DIR]
 # folders and drop show the whole screen: the PostPet folders' drop-down list
 # open, and archives dragged over the file list from a stand-in file manager.
+# SHOT_LANGUAGE=en shows the windows in English; the default, ja, in Japanese.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +13,15 @@ which=$1
 out=$(realpath -m "$2")
 dir=${3:-build}
 exe="$PWD/$dir/ostrilo"
+language=${SHOT_LANGUAGE:-ja}
+case "$language" in
+ja | en) ;;
+*) echo "SHOT_LANGUAGE must be ja or en, not $language" >&2; exit 2 ;;
+esac
+# The captions the windows are found by, in the language shown.
+caption() {
+    if [ "$language" = en ]; then echo "$2"; else echo "$1"; fi
+}
 [ -x "$exe" ] || { echo "no $exe: build first (tools/build.sh)" >&2; exit 1; }
 
 scratch=$(mktemp -d)
@@ -60,12 +70,28 @@ INI
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.err" &
 xvfb=$!
 for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$scratch/display")" HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config
+export DISPLAY=":$(cat "$scratch/display")" HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config \
+    XDG_DATA_HOME=$scratch/home/.local/share
 openbox --sm-disable >"$scratch/openbox.err" 2>&1 &
 wm=$!
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
 
-"$exe" 2>"$scratch/ostrilo.err" &
+if [ "$which" = history ]; then
+    # A few real runs in the throw-away journal, the room's taken back.
+    record_run="$PWD/$dir/ostrilo_record_run"
+    [ -x "$record_run" ] || { echo "no $record_run: build it first (tools/build.sh ostrilo_record_run)" >&2; exit 1; }
+    (cd "$scratch/downloads"
+        for archives in doggy-snacks.zip pinky-room.zip "starlight.zip $(printf '\x82\xa0.zip')" doggy-snacks.zip; do
+            # shellcheck disable=SC2086 # one run over each group of archives
+            "$record_run" "$scratch/PostPet" "$scratch/store" $archives
+        done)
+    "$exe" --undo "$("$exe" --history | sed -n 's/^\([0-9]*\) .*  pinky-room\.zip$/\1/p')" >/dev/null
+fi
+
+# The language goes by LANGUAGE, which Qt reads before LANG, over a locale
+# that every system has: a locale that is not installed would give X11
+# window titles in plain ASCII, and the windows could not be found by them.
+env -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 LANGUAGE="$language" "$exe" 2>"$scratch/ostrilo.err" &
 app=$!
 
 # The id of a visible window with this exact title other than `$2`, waiting
@@ -85,7 +111,7 @@ window_named() {
 # confirmation dialog that asks about its snack.
 confirm_first_file() {
     xdotool mousemove --window "$main" 40 146 click --repeat 2 --delay 80 1
-    window_named "確認"
+    window_named "$(caption 確認 Confirm)"
 }
 
 main=$(window_named Ostrilo)
@@ -93,10 +119,10 @@ sleep 0.5
 other=none
 case "$which" in
 main) title=Ostrilo ;;
-picker) xdotool windowfocus --sync "$main"; xdotool key space; title="フォルダの設定" ;;
-font) xdotool windowfocus --sync "$main"; xdotool key ctrl+f; title="ﾌｫﾝﾄ" ;;
-about) xdotool windowfocus --sync "$main"; xdotool key ctrl+a; title="ﾊﾞｰｼﾞｮﾝ情報" ;;
-confirm) confirm_first_file >/dev/null; title="確認" ;;
+picker) xdotool windowfocus --sync "$main"; xdotool key space; title=$(caption "フォルダの設定" "Choose a folder") ;;
+font) xdotool windowfocus --sync "$main"; xdotool key ctrl+f; title=$(caption "ﾌｫﾝﾄ" Font) ;;
+about) xdotool windowfocus --sync "$main"; xdotool key ctrl+a; title=$(caption "ﾊﾞｰｼﾞｮﾝ情報" "Version information") ;;
+confirm) confirm_first_file >/dev/null; title=$(caption "確認" Confirm) ;;
 info)
     confirm=$(confirm_first_file)
     sleep 0.3
@@ -107,7 +133,7 @@ error)
     # Select readme.txt, which is no archive, and press "解凍" from the keyboard.
     xdotool mousemove --window "$main" 40 146 click 1
     xdotool key r Tab Return
-    title="エラー" ;;
+    title=$(caption "エラー" Error) ;;
 folders)
     # The arrow at the right end of the PostPet folder field.
     xdotool mousemove --window "$main" 250 45 click 1
@@ -128,6 +154,7 @@ drop)
         sleep 0.1
     done
     title=Ostrilo target=root ;;
+history) xdotool windowfocus --sync "$main"; xdotool key ctrl+h; title=$(caption "履歴" History) ;;
 *) echo "unknown window: $which" >&2; exit 2 ;;
 esac
 [ "${target:-}" = root ] || target=$(window_named "$title" "$other")

@@ -1,5 +1,7 @@
 #include "base/exception.h"
 
+#include <QCoreApplication>
+
 namespace ostrilo {
 
 Exception::Exception(QString message) : message_(std::move(message)), utf8_(message_.toStdString()) {}
@@ -9,21 +11,21 @@ EInOutError::EInOutError(int code) : Exception(inOutErrorMessage(code)), code_(c
 QString inOutErrorMessage(int code) {
     switch (code) {
     case 2:
-        return QStringLiteral("ﾌｧｲﾙが見つかりません");
+        return QCoreApplication::translate("Failures", "ﾌｧｲﾙが見つかりません");
     case 3:
-        return QStringLiteral("不正なﾌｧｲﾙ名です");
+        return QCoreApplication::translate("Failures", "不正なﾌｧｲﾙ名です");
     case 4:
-        return QStringLiteral("ｵｰﾌﾟﾝしたﾌｧｲﾙが多すぎます");
+        return QCoreApplication::translate("Failures", "ｵｰﾌﾟﾝしたﾌｧｲﾙが多すぎます");
     case 5:
-        return QStringLiteral("ﾌｧｲﾙへのｱｸｾｽが拒否されました");
+        return QCoreApplication::translate("Failures", "ﾌｧｲﾙへのｱｸｾｽが拒否されました");
     case 100:
-        return QStringLiteral("ﾌｧｲﾙの末尾以降を読み込みました");
+        return QCoreApplication::translate("Failures", "ﾌｧｲﾙの末尾以降を読み込みました");
     case 101:
-        return QStringLiteral("ﾃﾞｨｽｸがいっぱいです");
+        return QCoreApplication::translate("Failures", "ﾃﾞｨｽｸがいっぱいです");
     case 106:
-        return QStringLiteral("入力値が数値ではありません");
+        return QCoreApplication::translate("Failures", "入力値が数値ではありません");
     default:
-        return QStringLiteral("I/O ｴﾗｰ (%1)").arg(code);
+        return QCoreApplication::translate("Failures", "I/O ｴﾗｰ (%1)").arg(code);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/exception.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <optional>
 
@@ -58,7 +59,7 @@ std::optional<std::int32_t> parse(std::string_view text) {
 std::int32_t strToInt(std::string_view text) {
     if (const auto value = parse(text))
         return *value;
-    throw EConvertError(QStringLiteral("'%1' は数値ではありません")
+    throw EConvertError(QCoreApplication::translate("Failures", "'%1' は数値ではありません")
                             .arg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
 }
 

@@ -1,22 +1,49 @@
 #include "extraction/extraction_run.h"
 
+#include "base/exception.h"
 #include "base/file_copy.h"
 #include "base/name_text.h"
 #include "base/paths.h"
 #include "extraction/archiver_library.h"
 #include "extraction/listing_reader.h"
+#include "history/journal.h"
+
+#include <QCoreApplication>
+
+#include <QCoreApplication>
 
 namespace ostrilo {
 namespace {
 
-const QString kCannotLoad = QStringLiteral("UNZIP32.DLLがロードできません");
-const QString kBusy = QStringLiteral("UNZIP32.DLLが使用中です");
-const QString kUnsupported = QStringLiteral("サポートしないファイルです");
-const QString kExtracted = QStringLiteral("解凍しました");
-const QString kExtractFailed = QStringLiteral("解凍に失敗しました");
-const QString kCopyFailed = QStringLiteral("おやつの複製に失敗しました");
-const QString kUnusableName = QStringLiteral("使用できない文字を含むファイル名です");
-const QString kNoPostPetFolder = QStringLiteral("ＰｏｓｔＰｅｔフォルダが見つかりません");
+// A text the run shows, in the language chosen at start.
+struct RunText {
+    const char* source;
+    operator QString() const { return QCoreApplication::translate("ExtractionRun", source); }
+};
+
+const RunText kCannotLoad{QT_TRANSLATE_NOOP("ExtractionRun", "UNZIP32.DLLがロードできません")};
+const RunText kBusy{QT_TRANSLATE_NOOP("ExtractionRun", "UNZIP32.DLLが使用中です")};
+const RunText kUnsupported{QT_TRANSLATE_NOOP("ExtractionRun", "サポートしないファイルです")};
+const RunText kExtracted{QT_TRANSLATE_NOOP("ExtractionRun", "解凍しました")};
+const RunText kExtractFailed{QT_TRANSLATE_NOOP("ExtractionRun", "解凍に失敗しました")};
+const RunText kCopyFailed{QT_TRANSLATE_NOOP("ExtractionRun", "おやつの複製に失敗しました")};
+const RunText kUnusableName{QT_TRANSLATE_NOOP("ExtractionRun", "使用できない文字を含むファイル名です")};
+const RunText kNoPostPetFolder{QT_TRANSLATE_NOOP("ExtractionRun", "ＰｏｓｔＰｅｔフォルダが見つかりません")};
+
+QString keepFailedText(bool storeCopy, const QString& destination) {
+    const QString text =
+        storeCopy
+            ? QCoreApplication::translate("ExtractionRun", "元のファイルを残せないため複製しませんでした")
+            : QCoreApplication::translate("ExtractionRun", "元のファイルを残せないため解凍しませんでした");
+    return text + QLatin1Char('\n') + displayText(destination);
+}
+
+// The name part of a path given from outside, for the user to tell which of
+// the files was refused.
+QString givenName(const QString& path) {
+    const QString name = path.section(QLatin1Char('/'), -1);
+    return displayText(name.isEmpty() ? path : name);
+}
 
 // The command language has no escape: a double quote or a control character
 // in a text would change what a command says.
@@ -44,8 +71,8 @@ QByteArray writtenFileName(const QByteArray& output) {
 
 class Run {
 public:
-    Run(const RunInputs& inputs, RunUi& ui, const ArchiverLibrary& library)
-        : in_(inputs), ui_(ui), library_(library) {}
+    Run(const RunInputs& inputs, RunUi& ui, const ArchiverLibrary& library, bool archivesGivenByPath)
+        : in_(inputs), ui_(ui), library_(library), givenByPath_(archivesGivenByPath) {}
 
     void handleArchives(const QStringList& archives) {
         for (const QString& archive : archives) {
@@ -56,7 +83,9 @@ public:
             // A path given from outside the list may be gone or be a folder;
             // the library is not asked about either.
             if (!isReadableFile(archive) || !library_.checkArchive(quoted(archive))) {
-                ui_.showError(kUnsupported);
+                // A file given from outside is named: it may be any of many.
+                ui_.showError(givenByPath_ ? kUnsupported + QLatin1Char('\n') + givenName(archive)
+                                           : kUnsupported);
                 return;
             }
             handleEntries(archive);
@@ -91,51 +120,108 @@ private:
     }
 
     void extract(const QString& archive, const std::string& name, PluginKind kind) {
-        const QString destination =
-            joinPath(in_.postPetFolder, QString::fromUtf8(kindFolder(kind).data(), kindFolder(kind).size()));
+        const QString folderName = QString::fromUtf8(kindFolder(kind).data(), kindFolder(kind).size());
+        const QString destination = joinPath(in_.postPetFolder, folderName);
         const QByteArray command = "-x -j " + quoted(archive) + " " + quoted(destination + QLatin1Char('/')) +
                                    " " + QByteArray::fromStdString(name);
         QByteArray output;
-        if (library_.unZip(command, output) != 0) {
+        if (in_.journal) {
+            if (!extractRecorded(archive, name, folderName, destination, command, output))
+                return;
+        } else if (library_.unZip(command, output) != 0) {
             ui_.showError(kExtractFailed);
             return;
         }
         if (kind == PluginKind::Snack && in_.copySnacks)
-            copySnack(writtenFileName(output));
+            copySnack(archive, name, writtenFileName(output));
         ui_.showInfo(kExtracted);
+    }
+
+    // The extraction with its journal record around it: the file about to be
+    // written is named by the library's own rule, whatever stands there is
+    // kept before the library replaces it, and what was written is recorded.
+    bool extractRecorded(const QString& archive, const std::string& name, const QString& folderName,
+                         const QString& folder, const QByteArray& command, QByteArray& output) {
+        QByteArray planned;
+        const QByteArray fileName =
+            library_.unZip("-n " + quoted(archive) + " " + QByteArray::fromStdString(name), planned) == 0
+                ? writtenFileName(planned)
+                : QByteArray();
+        // The extraction would fail for the same reason.
+        if (fileName.isEmpty()) {
+            ui_.showError(kExtractFailed);
+            return false;
+        }
+        const QString destination = joinPath(folder, textFromBytes(fileName));
+        const std::optional<qint64> write =
+            beginWrite({archive, QString::fromStdString(name), folderName, destination, false});
+        if (!write)
+            return false;
+        if (library_.unZip(command, output) != 0) {
+            settle(*write, false);
+            ui_.showError(kExtractFailed);
+            return false;
+        }
+        // A library that wrote another file than it named has the record
+        // settled from the disk rather than trusted.
+        settle(*write, writtenFileName(output) == fileName);
+        return true;
+    }
+
+    std::optional<qint64> beginWrite(const PlannedWrite& planned) {
+        try {
+            return in_.journal->beginWrite(journalRun_, planned);
+        } catch (const Exception&) {
+            ui_.showError(keepFailedText(planned.storeCopy, planned.destination));
+            return std::nullopt;
+        }
+    }
+
+    // A record left pending here is settled by the journal's next opening.
+    void settle(qint64 write, bool written) {
+        try {
+            if (written)
+                in_.journal->finishWrite(write);
+            else
+                in_.journal->abandonWrite(write);
+        } catch (const Exception&) {
+        }
     }
 
     // The copy takes the file the extraction wrote, by the name the library
     // reports for it: deriving it from the entry name by a rule of our own
     // once copied a stale file of another name.
-    void copySnack(const QByteArray& fileName) {
+    void copySnack(const QString& archive, const std::string& entry, const QByteArray& fileName) {
         const QString snackFolder = joinPath(in_.postPetFolder, QStringLiteral("おやつ"));
-        if (fileName.isEmpty() || !isFolder(in_.storeFolder) ||
-            !copyFileReplacing(joinPath(snackFolder, textFromBytes(fileName)),
-                               joinPath(in_.storeFolder, textFromBytes(fileName))))
+        if (fileName.isEmpty() || !isFolder(in_.storeFolder)) {
+            ui_.showError(kCopyFailed);
+            return;
+        }
+        const QString source = joinPath(snackFolder, textFromBytes(fileName));
+        const QString target = joinPath(in_.storeFolder, textFromBytes(fileName));
+        std::optional<qint64> write;
+        if (in_.journal) {
+            write = beginWrite({archive, QString::fromStdString(entry), QString(), target, true});
+            if (!write)
+                return;
+        }
+        const bool copied = copyFileReplacing(source, target);
+        if (write)
+            settle(*write, copied);
+        if (!copied)
             ui_.showError(kCopyFailed);
     }
 
     const RunInputs& in_;
     RunUi& ui_;
     const ArchiverLibrary& library_;
+    const bool givenByPath_;
     std::unique_ptr<KindQuestion> question_;
+    qint64 journalRun_ = 0; // none until the run records its first file
 };
 
-} // namespace
-
-void runExtraction(const RunInputs& inputs, RunUi& ui, const ArchiverLoader& loadArchiver) {
-    // Archives are read from where the list shows them when the field no
-    // longer names a folder.
-    const QString folder = isFolder(inputs.downloadFolder) ? inputs.downloadFolder : inputs.listedFolder;
-    QStringList archives;
-    for (const QString& name : inputs.selectedArchives)
-        archives.append(joinPath(folder, name));
-    runExtractionOfFiles(archives, inputs, ui, loadArchiver);
-}
-
-void runExtractionOfFiles(const QStringList& archivePaths, const RunInputs& inputs, RunUi& ui,
-                          const ArchiverLoader& loadArchiver) {
+void runOver(const QStringList& archivePaths, const RunInputs& inputs, RunUi& ui,
+             const ArchiverLoader& loadArchiver, bool givenByPath) {
     const std::unique_ptr<ArchiverLibrary> library = loadArchiver();
     if (!library) {
         ui.showError(kCannotLoad);
@@ -149,7 +235,24 @@ void runExtractionOfFiles(const QStringList& archivePaths, const RunInputs& inpu
         ui.showError(kNoPostPetFolder);
         return;
     }
-    Run(inputs, ui, *library).handleArchives(archivePaths);
+    Run(inputs, ui, *library, givenByPath).handleArchives(archivePaths);
+}
+
+} // namespace
+
+void runExtraction(const RunInputs& inputs, RunUi& ui, const ArchiverLoader& loadArchiver) {
+    // Archives are read from where the list shows them when the field no
+    // longer names a folder.
+    const QString folder = isFolder(inputs.downloadFolder) ? inputs.downloadFolder : inputs.listedFolder;
+    QStringList archives;
+    for (const QString& name : inputs.selectedArchives)
+        archives.append(joinPath(folder, name));
+    runOver(archives, inputs, ui, loadArchiver, false);
+}
+
+void runExtractionOfFiles(const QStringList& archivePaths, const RunInputs& inputs, RunUi& ui,
+                          const ArchiverLoader& loadArchiver) {
+    runOver(archivePaths, inputs, ui, loadArchiver, true);
 }
 
 } // namespace ostrilo

@@ -10,6 +10,7 @@
 namespace ostrilo {
 
 class ArchiverLibrary;
+class Journal;
 
 // The confirmation dialog as the run sees it: one instance per run.
 class KindQuestion {
@@ -37,6 +38,9 @@ struct RunInputs {
     QString postPetFolder;
     QString storeFolder;
     bool copySnacks = false;
+    // Where every file the run writes is recorded, its old bytes kept; none
+    // when the journal cannot be used, and the run goes on without it.
+    Journal* journal = nullptr;
 };
 
 using ArchiverLoader = std::function<std::unique_ptr<ArchiverLibrary>()>;

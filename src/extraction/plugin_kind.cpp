@@ -2,6 +2,8 @@
 
 #include "base/number.h"
 
+#include <QCoreApplication>
+
 namespace ostrilo {
 namespace {
 
@@ -31,28 +33,33 @@ bool startsWithTzl(std::string_view name) {
     return true;
 }
 
-std::string_view guessLabel(PluginKind kind) {
+const char* guessLabel(PluginKind kind) {
     switch (kind) {
     case PluginKind::Snack:
-        return "おやつ";
+        return QT_TRANSLATE_NOOP("PluginKind", "おやつ");
     case PluginKind::Room:
-        return "部屋";
+        return QT_TRANSLATE_NOOP("PluginKind", "部屋");
     case PluginKind::Treasure:
-        return "宝物";
+        return QT_TRANSLATE_NOOP("PluginKind", "宝物");
     case PluginKind::Guest:
         break;
     }
-    return "エキストラゲスト";
+    return QT_TRANSLATE_NOOP("PluginKind", "エキストラゲスト");
+}
+
+// The translated template with `part` in place of its "%1", spliced as
+// bytes: an entry name is kept exactly as the listing spells it.
+std::string filledIn(const char* sourceText, std::string_view part) {
+    std::string text = QCoreApplication::translate("PluginKind", sourceText).toStdString();
+    if (const std::size_t at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, part);
+    return text;
 }
 
 KindGuess question(std::string_view name, PluginKind kind) {
-    std::string line1 = "対象：";
-    line1 += name;
-    line1 += "は";
-    std::string line2 = "\"";
-    line2 += guessLabel(kind);
-    line2 += "\"と思われます";
-    return {kind, std::move(line1), std::move(line2)};
+    const std::string label = QCoreApplication::translate("PluginKind", guessLabel(kind)).toStdString();
+    return {kind, filledIn(QT_TRANSLATE_NOOP("PluginKind", "対象：%1は"), name),
+            filledIn(QT_TRANSLATE_NOOP("PluginKind", "\"%1\"と思われます"), label)};
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 #include <vector>
 
@@ -43,6 +42,15 @@ struct UndoStep {
     QString destination;
     Outcome outcome = Outcome::Failed;
     QString reason; // why, for Failed
+};
+
+// One file a run is about to write, as the extraction run hands it over.
+struct PlannedWrite {
+    QString archive;
+    QString entry;
+    QString kindFolder; // empty for a snack copy
+    QString destination;
+    bool storeCopy = false;
 };
 
 struct UndoResult {
@@ -87,8 +95,26 @@ public:
     // Bytes the database and the kept files take on disk.
     qint64 spaceUsed() const;
 
-private:
+    // Recording, as the extraction run does it around each file it writes;
+    // each step is one transaction, so a run cut short at any point leaves a
+    // journal the next open() reconciles with the files on disk.
+    //
+    // Keeps whatever stands at the destination and records the write as
+    // pending. `run` is 0 until the run has recorded a file: its record is
+    // made with its first file and `run` set to its number. Raises Exception
+    // when the old bytes cannot be kept; the write must not happen then.
+    qint64 beginWrite(qint64& run, const PlannedWrite& write);
+    // The write happened: what now stands at the destination is recorded.
+    void finishWrite(qint64 write);
+    // The write failed: the record goes, with kept bytes no other record
+    // needs, unless the destination did change after all; then it is kept
+    // as done.
+    void abandonWrite(qint64 write);
+
+    // The journal's insides, shared by its own source files only.
     struct Impl;
+
+private:
     explicit Journal(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d_;
 };

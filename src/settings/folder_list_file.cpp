@@ -4,6 +4,7 @@
 #include "base/name_text.h"
 #include "settings/whole_file.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace ostrilo {
@@ -88,23 +89,23 @@ std::optional<QByteArray> FolderList::encode() const {
 FolderList loadFolderListFile(const QString& path) {
     const std::optional<QByteArray> bytes = readRegularFile(bytesFromText(path));
     if (!bytes)
-        throw EFOpenError(QStringLiteral("ﾌｧｲﾙ %1 は開けません").arg(path));
+        throw EFOpenError(QCoreApplication::translate("Failures", "ﾌｧｲﾙ %1 は開けません").arg(path));
     return FolderList::decode(*bytes);
 }
 
 FolderList saveFolderListFile(const QString& path, const FolderList& list) {
     const std::optional<QByteArray> bytes = list.encode();
     if (!bytes)
-        throw EWriteError(QStringLiteral("ｽﾄﾘｰﾑへの書き込みｴﾗｰ"));
+        throw EWriteError(QCoreApplication::translate("Failures", "ｽﾄﾘｰﾑへの書き込みｴﾗｰ"));
     switch (replaceFileContents(bytesFromText(path), *bytes)) {
     case FileReplaceResult::Replaced:
         return FolderList::decode(*bytes);
     case FileReplaceResult::CannotCreate:
-        throw EFCreateError(QStringLiteral("ﾌｧｲﾙ %1 を作成できません").arg(path));
+        throw EFCreateError(QCoreApplication::translate("Failures", "ﾌｧｲﾙ %1 を作成できません").arg(path));
     case FileReplaceResult::WriteFailed:
         break;
     }
-    throw EWriteError(QStringLiteral("ｽﾄﾘｰﾑへの書き込みｴﾗｰ"));
+    throw EWriteError(QCoreApplication::translate("Failures", "ｽﾄﾘｰﾑへの書き込みｴﾗｰ"));
 }
 
 } // namespace ostrilo

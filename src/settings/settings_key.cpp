@@ -4,6 +4,7 @@
 #include "base/name_text.h"
 #include "settings/whole_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
@@ -78,7 +79,7 @@ QString SettingsKey::read(const QString& name) const {
     case StoredValue::Kind::Other:
         break;
     }
-    throw ERegistryException(QStringLiteral("'%1' のﾃﾞｰﾀ型が不正です").arg(name));
+    throw ERegistryException(QCoreApplication::translate("Failures", "'%1' のﾃﾞｰﾀ型が不正です").arg(name));
 }
 
 void SettingsKey::write(const QString& name, const QString& value) {
@@ -93,7 +94,7 @@ void SettingsKey::write(const QString& name, const QString& value) {
             return;
         }
     }
-    throw ERegistryException(QStringLiteral("'%1' の設定に失敗しました").arg(name));
+    throw ERegistryException(QCoreApplication::translate("Failures", "'%1' の設定に失敗しました").arg(name));
 }
 
 } // namespace ostrilo

@@ -1,6 +1,7 @@
 #include "archiver/zip_fixtures.h"
 #include "base/paths.h"
 #include "extraction/archiver_library.h"
+#include "history/journal.h"
 #include "support/box_recorder.h"
 #include "support/modal.h"
 #include "support/odd_names.h"
@@ -78,6 +79,9 @@ protected:
     void useStandIn(const char* library = "libstandin_unzip32.so") {
         const QString path = QCoreApplication::applicationDirPath() + "/standins/" + library;
         form->loadArchiver = [path] { return ArchiverLibrary::load({path}); };
+        // The stand-in names no written file, which a run keeping a history
+        // asks for: these runs keep none, so each call is the run's own.
+        form->useJournal(nullptr);
         // A stand-in writes no files, so there would be no snack to copy.
         form->CopyFlag->setChecked(false);
         qputenv("STANDIN_LOG", QFile::encodeName(root.path() + "/calls.log"));
@@ -442,9 +446,43 @@ TEST_F(ExtractionRunTest, GivenPathsThatAreNoReadableFileNeverReachTheLibrary) {
         QFile::remove(root.path() + "/calls.log");
         boxes.boxes.clear();
         form->ExtractFiles({path, downloads() + "/a.zip"});
-        EXPECT_EQ(boxes.texts(), QStringList{kUnsupported}) << path.toStdString();
+        EXPECT_EQ(boxes.texts().size(), 1) << path.toStdString();
+        EXPECT_TRUE(boxes.texts().value(0).startsWith(kUnsupported + "\n")) << path.toStdString();
         EXPECT_TRUE(standInCalls().filter("check").isEmpty()) << path.toStdString();
     }
+}
+
+// Among archives dropped or given on the command line, the refused one is
+// named, as the user reads its name; in the list's own run the box stays as
+// it always was.
+TEST_F(ExtractionRunTest, RefusedArchiveGivenByPathIsNamedInTheBox) {
+    const QString oddName = textFromBytes("\x95\x5C.zip");
+    struct Case {
+        const char* what;
+        QString path;
+        QString named;
+    };
+    const Case table[] = {
+        {"missing", downloads() + "/gone.zip", "gone.zip"},
+        {"a folder", downloads() + "/folder.zip", "folder.zip"},
+        {"no archive", downloads() + "/text.zip", "text.zip"},
+        {"a name in code page 932", downloads() + "/" + oddName, QStringLiteral("表.zip")},
+    };
+    QDir(downloads()).mkdir("folder.zip");
+    test::writeBytes(downloads() + "/text.zip", "no zip at all");
+    test::writeBytes(downloads() + "/" + oddName, "no zip either");
+    archive("good.zip", {{"dog.pac", "dog"}});
+    for (const Case& c : table) {
+        boxes.boxes.clear();
+        form->ExtractFiles({c.path, downloads() + "/good.zip"});
+        EXPECT_EQ(boxes.texts(), QStringList{kUnsupported + "\n" + c.named}) << c.what;
+    }
+    showDownloads();
+    select({"text.zip"});
+    boxes.boxes.clear();
+    run({});
+    EXPECT_EQ(boxes.texts(), QStringList{kUnsupported});
+    EXPECT_TRUE(test::filesBelow(postPet()).isEmpty());
 }
 
 TEST_F(ExtractionRunTest, ArchivesComeFromTheFolderTheListShows) {

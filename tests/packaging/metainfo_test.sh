@@ -23,7 +23,7 @@ cmake -DTEMPLATE="$template" -DOUTPUT="$scratch/with.xml" -DHOMEPAGE=https://exa
 appstreamcli validate --no-net "$scratch/with.xml"
 grep -q '<url type="homepage">https://example.org/ostrilo</url>' "$scratch/with.xml" ||
     { echo "given a home page, the metainfo does not name it" >&2; exit 1; }
-images=$(sed -n 's|.*<image>\(.*\)</image>.*|\1|p' "$scratch/with.xml")
+images=$(sed -n 's|.*<image[^>]*>\(.*\)</image>.*|\1|p' "$scratch/with.xml")
 [ -n "$images" ] || { echo "given a screenshot address, the metainfo names no screenshot" >&2; exit 1; }
 for image in $images; do
     name=${image#"$base/"}

@@ -29,7 +29,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int left, 
 
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    dressWindow(this, "AboutBox", QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    dressWindow(this, "AboutBox", tr("ﾊﾞｰｼﾞｮﾝ情報"));
     setFixedSize(273, 141);
     openCentredOnScreen(this);
 
@@ -37,16 +37,17 @@ TAboutBox::TAboutBox(QWidget* parent)
     Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     ProgramIcon = label(this, "ProgramIcon", {}, 24, 16, 41, 41);
     ProgramIcon->setPixmap(programPixmap());
+    ProgramIcon->setAccessibleName(tr("プログラムのアイコン"));
     ProgramIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ApName = label(this, "ApName", QStringLiteral("Ostrilo"), 72, 24, 123, 16);
     setHeadingFont(ApName);
-    Version = label(this, "Version", QStringLiteral("Version."), 96, 48, 41, 12);
+    Version = label(this, "Version", tr("Version."), 96, 48, 41, 12);
     VersinNo = label(this, "VersinNo", kProgramVersion, 144, 48, 20, 12);
-    Notice = label(this, "Notice", QStringLiteral("フリーソフトウェア"), 72, 64, 127, 12);
+    Notice = label(this, "Notice", tr("フリーソフトウェア"), 72, 64, 127, 12);
     for (QLabel* text : {Version, VersinNo, Notice})
         text->adjustSize();
 
-    Button1 = place(new QPushButton(QStringLiteral("OK"), this), "Button1", 99, 113, 75, 25);
+    Button1 = place(new QPushButton(tr("OK"), this), "Button1", 99, 113, 75, 25);
     setHeadingFont(Button1, true);
     Button1->setDefault(true);
     Button1->setFocus();

@@ -3,6 +3,7 @@
 #include "base/exception.h"
 #include "windows/boxes/message_boxes.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QWidget>
 
@@ -29,7 +30,7 @@ void runGuarded(const std::function<void()>& handler) noexcept {
     } catch (const std::exception& failure) {
         showCaught(Exception(QString::fromLocal8Bit(failure.what())));
     } catch (...) {
-        showCaught(Exception(QStringLiteral("不明なｴﾗｰ")));
+        showCaught(Exception(QCoreApplication::translate("Failures", "不明なｴﾗｰ")));
     }
 }
 

@@ -35,9 +35,8 @@ InfoBox::InfoBox(const QString& caption, const QString& text, QWidget* parent)
     label->setAlignment(Qt::Alignment(kTextFlags & ~Qt::TextWordWrap));
     label->setWordWrap(true);
 
-    auto* ok = place(new QPushButton(QStringLiteral("OK"), this), "OK",
-                     kMargin + (contentWidth - kButton.width()) / 2, kMargin + textSize.height() + kGap,
-                     kButton.width(), kButton.height());
+    auto* ok = place(new QPushButton(tr("OK"), this), "OK", kMargin + (contentWidth - kButton.width()) / 2,
+                     kMargin + textSize.height() + kGap, kButton.width(), kButton.height());
     ok->setDefault(true);
     ok->setFocus();
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -6,6 +6,7 @@
 #include "windows/widgets/screen_centre.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -15,6 +16,12 @@ namespace {
 BoxPresenter& currentPresenter() {
     static BoxPresenter presenter;
     return presenter;
+}
+
+// What the icon tells the eye, for a screen reader.
+QString iconName(BoxIcon icon) {
+    return icon == BoxIcon::Warning ? QCoreApplication::translate("Boxes", "警告")
+                                    : QCoreApplication::translate("Boxes", "エラー");
 }
 
 QMessageBox::Icon toQt(BoxIcon icon) {
@@ -65,17 +72,20 @@ void presentOnScreen(const BoxRequest& request) {
     // Texts name files and folders: a name that looks like markup is still
     // a name.
     box.setTextFormat(Qt::PlainText);
+    for (QLabel* label : box.findChildren<QLabel*>())
+        if (!label->pixmap().isNull())
+            label->setAccessibleName(iconName(request.icon));
     box.setWindowIcon(programIcon());
     box.setWindowModality(Qt::ApplicationModal);
     openCentredOnScreen(&box);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    QPushButton* ok = box.addButton(QCoreApplication::translate("Boxes", "OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.exec();
 }
 
 void ShowError(const QString& text) {
-    present({QStringLiteral("エラー"), BoxIcon::Warning, text});
+    present({QCoreApplication::translate("Boxes", "エラー"), BoxIcon::Warning, text});
 }
 
 void ShowInfo(const QString& text) {

@@ -34,19 +34,20 @@ QLabel* line(QWidget* parent, const char* name, int top, const QString& text = {
 TExtQueryDlg::TExtQueryDlg(QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-    dressWindow(this, "ExtQueryDlg", QStringLiteral("確認"));
+    dressWindow(this, "ExtQueryDlg", tr("確認"));
     setFixedSize(kClientWidth, kClientHeight);
     openCentredOnScreen(this);
 
     Line1 = line(this, "Line1", 16);
     Line2 = line(this, "Line2", 32);
-    Line3 = line(this, "Line3", 48, QStringLiteral("間違いなら、ﾗｼﾞｵﾎﾞﾀﾝで変更して下さい"));
-    Line4 = line(this, "Line4", 64, QStringLiteral("次のﾌｫﾙﾀﾞに解凍されます"));
+    Line3 = line(this, "Line3", 48, tr("間違いなら、ﾗｼﾞｵﾎﾞﾀﾝで変更して下さい"));
+    Line4 = line(this, "Line4", 64, tr("次のﾌｫﾙﾀﾞに解凍されます"));
     Line5 = line(this, "Line5", 80);
     buildRadioGroup();
 
-    Extract = place(new QPushButton(QStringLiteral("解凍"), this), "Extract", 24, 224, 75, 25);
-    Cancel = place(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this), "Cancel", 136, 224, 75, 25);
+    Extract = place(new QPushButton(tr("解凍"), this), "Extract", 24, 224, 75, 25);
+    Cancel = place(new QPushButton(tr("ｷｬﾝｾﾙ"), this), "Cancel", 136, 224, 75, 25);
+    Cancel->setAccessibleDescription(tr("このファイルは解凍せずに次へ進みます"));
     for (QPushButton* button : {Extract, Cancel}) {
         setHeadingFont(button);
         // Neither is ever the default: Enter is handled below.
@@ -60,10 +61,9 @@ TExtQueryDlg::TExtQueryDlg(QWidget* parent)
 }
 
 void TExtQueryDlg::buildRadioGroup() {
-    RGroup = place(new QGroupBox(QStringLiteral("種別"), this), "RGroup", 24, 104, 185, 105);
+    RGroup = place(new QGroupBox(tr("種別"), this), "RGroup", 24, 104, 185, 105);
     items_ = new QButtonGroup(this);
-    const QString captions[] = {QStringLiteral("おやつ"), QStringLiteral("部屋"), QStringLiteral("宝物"),
-                                QStringLiteral("ゲスト")};
+    const QString captions[] = {tr("おやつ"), tr("部屋"), tr("宝物"), tr("ゲスト")};
     // Two equal columns filled top to bottom; the rows share the height
     // below the caption evenly.
     const int columnWidth = (RGroup->width() - 16) / 2;
@@ -101,7 +101,7 @@ QRadioButton* TExtQueryDlg::item(int index) const {
 }
 
 void TExtQueryDlg::FormActivate() {
-    Line5->setText(QStringLiteral("解凍先："));
+    Line5->setText(tr("解凍先："));
     const int index = itemIndex();
     if (index < 0)
         return;

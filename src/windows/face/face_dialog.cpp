@@ -14,10 +14,11 @@
 namespace ostrilo {
 
 FaceDialog::FaceDialog(const QString& face, QWidget* parent) : QDialog(parent) {
-    dressWindow(this, "FontDialog", QStringLiteral("ﾌｫﾝﾄ"));
+    dressWindow(this, "FontDialog", tr("ﾌｫﾝﾄ"));
 
     faces_ = new QListWidget(this);
     faces_->setObjectName(QStringLiteral("Faces"));
+    faces_->setAccessibleName(tr("ﾌｫﾝﾄ名"));
     for (const QString& family : QFontDatabase::families())
         if (QFontDatabase::isScalable(family) && !QFontDatabase::isPrivateFamily(family))
             faces_->addItem(family);
@@ -28,6 +29,7 @@ FaceDialog::FaceDialog(const QString& face, QWidget* parent) : QDialog(parent) {
 
     auto* sample = plainLabel(QStringLiteral("Aaあア亜"), this);
     sample->setMinimumHeight(40);
+    sample->setAccessibleDescription(tr("選んだﾌｫﾝﾄの見本"));
     connect(faces_, &QListWidget::currentTextChanged, sample, [sample](const QString& family) {
         QFont font(family);
         font.setPixelSize(24);
@@ -36,13 +38,13 @@ FaceDialog::FaceDialog(const QString& face, QWidget* parent) : QDialog(parent) {
     emit faces_->currentTextChanged(face);
 
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(tr("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(plainLabel(QStringLiteral("ﾌｫﾝﾄ名:"), this));
+    layout->addWidget(plainLabel(tr("ﾌｫﾝﾄ名:"), this));
     layout->addWidget(faces_);
     layout->addWidget(sample);
     layout->addWidget(buttons);

@@ -1,6 +1,7 @@
 #include "windows/main/main_form.h"
 
 #include "extraction/archiver_library.h"
+#include "history/journal.h"
 #include "windows/boxes/event_guard.h"
 #include "windows/boxes/message_boxes.h"
 #include "windows/confirm/ext_query_dlg.h"
@@ -60,6 +61,7 @@ TMainForm::TMainForm(QWidget* parent)
     PPFSet->setFocus();
     ApplyStoredFont();
     LoadSettings();
+    openJournal();
 }
 
 TMainForm::~TMainForm() = default;
@@ -73,31 +75,43 @@ void TMainForm::buildControls() {
     Bevel1 = place(new QFrame(client), "Bevel1", 8, 48, 313, 289);
     Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
-    Label1 = heading(client, "Label1", QStringLiteral("ＰｏｓｔＰｅｔフォルダ"), 16, 0, 117);
+    Label1 = heading(client, "Label1", tr("ＰｏｓｔＰｅｔフォルダ"), 16, 0, 117);
     PPFolder = place(new QComboBox(client), "PPFolder", 16, 16, 241, 20);
     PPFolder->setEditable(true);
     PPFolder->setInsertPolicy(QComboBox::NoInsert);
     fitForLongLists(PPFolder);
-    PPFSet = place(new QPushButton(QStringLiteral("参照"), client), "PPFSet", 264, 16, 49, 17);
+    PPFSet = place(new QPushButton(tr("参照"), client), "PPFSet", 264, 16, 49, 17);
 
-    Label2 = heading(client, "Label2", QStringLiteral("ダウンロードフォルダ"), 16, 56, 141);
+    Label2 = heading(client, "Label2", tr("ダウンロードフォルダ"), 16, 56, 141);
     DLFolder = place(new QLineEdit(client), "DLFolder", 16, 72, 241, 20);
-    DLFSet = place(new QPushButton(QStringLiteral("参照"), client), "DLFSet", 264, 72, 49, 17);
+    DLFSet = place(new QPushButton(tr("参照"), client), "DLFSet", 264, 72, 49, 17);
 
-    Label3 = heading(client, "Label3", QStringLiteral("解凍するファイルを選択"), 16, 104, 161);
+    Label3 = heading(client, "Label3", tr("解凍するファイルを選択"), 16, 104, 161);
     FileList = place(new FileListBox(client), "FileList", 16, 120, 217, 209);
-    Extract = place(new QPushButton(QStringLiteral("解凍"), client), "Extract", 240, 128, 75, 25);
+    Extract = place(new QPushButton(tr("解凍"), client), "Extract", 240, 128, 75, 25);
     setHeadingFont(Extract);
 
-    CopyFlag = place(new QCheckBox(QStringLiteral("おやつは以下のフォルダに複製を作る"), client), "CopyFlag",
-                     8, 344, 217, 17);
+    CopyFlag =
+        place(new QCheckBox(tr("おやつは以下のフォルダに複製を作る"), client), "CopyFlag", 8, 344, 217, 17);
     CopyFlag->setChecked(true);
     StoreFolder = place(new QLineEdit(client), "StoreFolder", 8, 368, 257, 17);
-    SFSet = place(new QPushButton(QStringLiteral("参照"), client), "SFSet", 272, 368, 49, 17);
+    SFSet = place(new QPushButton(tr("参照"), client), "SFSet", 272, 368, 49, 17);
 
     // A focused button takes Enter as well as Space.
     for (QPushButton* button : {PPFSet, DLFSet, Extract, SFSet})
         button->setAutoDefault(true);
+
+    // The fields and buttons a screen reader could not tell apart by their
+    // captions alone.
+    PPFolder->setAccessibleName(tr("ＰｏｓｔＰｅｔフォルダ"));
+    PPFolder->lineEdit()->setAccessibleName(PPFolder->accessibleName());
+    PPFSet->setAccessibleName(tr("ＰｏｓｔＰｅｔフォルダを参照"));
+    DLFolder->setAccessibleName(tr("ダウンロードフォルダ"));
+    DLFSet->setAccessibleName(tr("ダウンロードフォルダを参照"));
+    FileList->setAccessibleName(tr("解凍するファイル"));
+    FileList->setAccessibleDescription(tr("選んだファイルは解凍ボタンかダブルクリックで解凍されます"));
+    StoreFolder->setAccessibleName(tr("おやつの複製先フォルダ"));
+    SFSet->setAccessibleName(tr("おやつの複製先フォルダを参照"));
 
     const QList<QWidget*> tabOrder{PPFSet,   DLFolder, DLFSet,      FileList, Extract,
                                    PPFolder, CopyFlag, StoreFolder, SFSet};
@@ -108,6 +122,7 @@ void TMainForm::buildControls() {
 void TMainForm::buildMenu() {
     QMenuBar* bar = menuBar();
     bar->setFixedHeight(kMenuBarHeight);
+    bar->setAccessibleName(tr("メニュー"));
     auto command = [bar](const char* name, const QString& caption, QKeyCombination key) {
         QAction* action = bar->addAction(caption);
         action->setObjectName(QLatin1String(name));
@@ -115,11 +130,12 @@ void TMainForm::buildMenu() {
         action->setShortcutContext(Qt::WindowShortcut);
         return action;
     };
-    FontSet = command("FontSet", QStringLiteral("ﾌｫﾝﾄ(&F)"), Qt::CTRL | Qt::Key_F);
-    ShowAbout = command("ShowAbout", QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"), Qt::CTRL | Qt::Key_A);
-    Exit = command("Exit", QStringLiteral("終了(&X)"), Qt::CTRL | Qt::Key_X);
+    FontSet = command("FontSet", tr("ﾌｫﾝﾄ(&F)"), Qt::CTRL | Qt::Key_F);
+    ShowHistory = command("ShowHistory", tr("履歴(&H)"), Qt::CTRL | Qt::Key_H);
+    ShowAbout = command("ShowAbout", tr("ﾊﾞｰｼﾞｮﾝ情報(&A)"), Qt::CTRL | Qt::Key_A);
+    Exit = command("Exit", tr("終了(&X)"), Qt::CTRL | Qt::Key_X);
 
-    auto* keys = new MenuKeysFirst({FontSet, ShowAbout, Exit}, this);
+    auto* keys = new MenuKeysFirst({FontSet, ShowHistory, ShowAbout, Exit}, this);
     for (QWidget* field : {static_cast<QWidget*>(DLFolder), static_cast<QWidget*>(StoreFolder),
                            static_cast<QWidget*>(PPFolder), static_cast<QWidget*>(PPFolder->lineEdit()),
                            static_cast<QWidget*>(FileList)})
@@ -134,6 +150,7 @@ void TMainForm::connectHandlers() {
     connect(DLFolder, &QLineEdit::textChanged, this, guarded([this] { DLFolderChange(); }));
     connect(StoreFolder, &QLineEdit::textChanged, this, guarded([this] { StoreFolderChange(); }));
     connect(FontSet, &QAction::triggered, this, guarded([this] { FontSetClick(); }));
+    connect(ShowHistory, &QAction::triggered, this, guarded([this] { ShowHistoryClick(); }));
     connect(ShowAbout, &QAction::triggered, this, guarded([this] { ShowAboutClick(); }));
     connect(Extract, &QPushButton::clicked, this, guarded([this] { ExtractClick(); }));
     connect(FileList, &FileListBox::fileDoubleClicked, this, guarded([this] { ExtractClick(); }));
@@ -146,6 +163,7 @@ RunInputs TMainForm::runInputs() const {
     inputs.postPetFolder = PPFolder->currentText();
     inputs.storeFolder = StoreFolder->text();
     inputs.copySnacks = CopyFlag->isChecked();
+    inputs.journal = journal_.get();
     return inputs;
 }
 

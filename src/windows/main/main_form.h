@@ -4,6 +4,7 @@
 #include "settings/folder_list_file.h"
 
 #include <QMainWindow>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -16,6 +17,7 @@ class QPushButton;
 namespace ostrilo {
 
 class FileListBox;
+class Journal;
 
 // The program's one main window: three folder fields with their browse
 // buttons, the list of the download folder's files, the extract button and
@@ -42,6 +44,7 @@ public:
     QLineEdit* StoreFolder;
     QPushButton* SFSet;
     QAction* FontSet;
+    QAction* ShowHistory;
 
     // The PostPet folder list file's path, settled once by LoadSettings.
     QString FolderListPath;
@@ -57,6 +60,7 @@ public:
     void StoreFolderChange();
     void CopyFlagClick();
     void FontSetClick();
+    void ShowHistoryClick();
 
     // One extraction run over archives named by their paths, wherever they
     // are: those given on the command line or dropped on the window.
@@ -71,6 +75,12 @@ public:
     // How an extraction run obtains the archiver library.
     ArchiverLoader loadArchiver;
 
+    // The record of every run, opened with the window; null when it cannot
+    // be used, and then the runs go on without it.
+    Journal* journal() const { return journal_.get(); }
+    // Puts another journal in its place; with none, runs keep no history.
+    void useJournal(std::unique_ptr<Journal> journal);
+
 protected:
     // Archives dropped anywhere but on the folder fields start a run; the
     // fields take folders themselves.
@@ -83,6 +93,9 @@ private:
     QString dialogFace_;
     // PPFolder's items as the list file holds them, with each entry's bytes.
     FolderList folderList_;
+    std::unique_ptr<Journal> journal_;
+    // Why the journal cannot be used, as the box says it.
+    QString journalUnavailable_;
 
 public:
 private:
@@ -92,6 +105,8 @@ private:
     // What a run takes from the window besides the archives.
     RunInputs runInputs() const;
     bool isOverFolderField(const QPoint& position) const;
+    // Opens the journal; one that cannot be used is said once the window is up.
+    void openJournal();
     void acceptDropsOnFolderFields();
     void buildControls();
     void buildMenu();

@@ -59,7 +59,7 @@ QString shortenedPath(const QString& path, const QFontMetrics& metrics, int widt
 
 TPPSetForm::TPPSetForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
-    dressWindow(this, "PPSetForm", QStringLiteral("フォルダの設定"));
+    dressWindow(this, "PPSetForm", tr("フォルダの設定"));
     resize(314, 318);
     openCentredOnScreen(this);
 
@@ -71,8 +71,12 @@ TPPSetForm::TPPSetForm(QWidget* parent)
     white.setColor(QPalette::Base, Qt::white);
     DirectoryListBox1->setPalette(white);
     LblPath = place(plainLabel({}, this), "LblPath", 24, 232, 265, 17);
-    OKBtn = place(new QPushButton(QStringLiteral("OK"), this), "OKBtn", 72, 279, 75, 25);
-    CancelBtn = place(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this), "CancelBtn", 168, 279, 75, 25);
+    OKBtn = place(new QPushButton(tr("OK"), this), "OKBtn", 72, 279, 75, 25);
+    CancelBtn = place(new QPushButton(tr("ｷｬﾝｾﾙ"), this), "CancelBtn", 168, 279, 75, 25);
+    DriveComboBox1->setAccessibleName(tr("ドライブ"));
+    DirectoryListBox1->setAccessibleName(tr("フォルダ"));
+    DirectoryListBox1->setAccessibleDescription(tr("ダブルクリックでそのフォルダに移ります"));
+    LblPath->setAccessibleDescription(tr("現在のフォルダ"));
     OKBtn->setDefault(true);
     setTabOrder(OKBtn, CancelBtn);
     setTabOrder(CancelBtn, DriveComboBox1);
@@ -141,6 +145,8 @@ void TPPSetForm::moveTo(const QString& folder) {
 
 void TPPSetForm::DirectoryListBox1Change() {
     LblPath->setText(shortenedPath(displayText(folder_), LblPath->fontMetrics(), LblPath->width()));
+    // A screen reader reads the whole path, which the eye may see shortened.
+    LblPath->setAccessibleName(displayText(folder_));
 }
 
 void TPPSetForm::keyPressEvent(QKeyEvent* event) {

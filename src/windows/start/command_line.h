@@ -7,18 +7,24 @@ namespace ostrilo {
 
 // What the program was asked for on its command line.
 struct CommandLine {
-    enum class Request { OpenWindow, ShowVersion, ShowHelp, Refuse };
+    enum class Request { OpenWindow, ShowVersion, ShowHelp, ShowHistory, Undo, Refuse };
     Request request = Request::OpenWindow;
     // Archives to extract once the window is open: absolute, in the order given.
     QStringList archives;
-    // The option that was not understood, for Refuse.
-    QString refusedOption;
+    // The run to take back, for Undo.
+    qint64 undoRun = 0;
+    // What was wrong with the arguments, for Refuse: one line without its end.
+    QString refusal;
+    // Asked for something answered on the terminal, refused or not: Qt's own
+    // options have no meaning then, and no display is needed.
+    bool windowless = false;
 };
 
 // Reads the arguments that follow the program's name. Relative archive paths
 // are taken from `startFolder`, the folder the program was started in: the
 // main window moves the current directory before the run begins. "--help"
-// and "--version" win over anything else; "--" ends the options.
+// and "--version" win over anything else; "--history" and "--undo N" stand
+// alone; "--" ends the options.
 CommandLine readCommandLine(const QByteArrayList& arguments, const QString& startFolder);
 
 // "Ostrilo 1.12"

@@ -7,10 +7,13 @@
 #include "windows/main/main_form.h"
 #include "windows/start/command_line.h"
 #include "windows/start/graphical_display.h"
+#include "windows/start/journal_commands.h"
+#include "windows/start/program_language.h"
 #include "windows/widgets/modal_in_reach.h"
 #include "windows/widgets/program_icon.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
 
@@ -26,6 +29,33 @@ QByteArrayList argumentsAfterName(int argc, char** argv) {
 
 void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// The requests answered on the terminal; the history and the undo read the
+// journal, which wants an application object but no display.
+int answerOnTerminal(int argc, char** argv, const CommandLine& line) {
+    switch (line.request) {
+    case CommandLine::Request::ShowVersion:
+        print(stdout, versionText() + QLatin1Char('\n'));
+        return 0;
+    case CommandLine::Request::ShowHelp:
+        print(stdout, usageText());
+        return 0;
+    case CommandLine::Request::ShowHistory:
+    case CommandLine::Request::Undo: {
+        const std::unique_ptr<QCoreApplication> app =
+            QCoreApplication::instance() ? nullptr : std::make_unique<QCoreApplication>(argc, argv);
+        QCoreApplication::setApplicationName(kAppTitle);
+        return line.request == CommandLine::Request::Undo ? printUndo(line.undoRun, stdout, stderr)
+                                                          : printHistory(stdout, stderr);
+    }
+    case CommandLine::Request::Refuse:
+        print(stderr, QStringLiteral("ostrilo: %1\n").arg(line.refusal) + usageText());
+        return 2;
+    case CommandLine::Request::OpenWindow:
+        break;
+    }
+    return 0;
 }
 
 } // namespace
@@ -63,24 +93,17 @@ int runApplication(int argc, char** argv) {
     // Qt's own options (-platform and the like) are only known once the
     // application object has taken them out, but it needs a display.
     const CommandLine early = readCommandLine(argumentsAfterName(argc, argv), currentFolder());
-    if (early.request == CommandLine::Request::ShowVersion) {
-        print(stdout, versionText() + QLatin1Char('\n'));
-        return 0;
-    }
-    if (early.request == CommandLine::Request::ShowHelp) {
-        print(stdout, usageText());
-        return 0;
-    }
+    if (early.windowless)
+        return answerOnTerminal(argc, argv, early);
 
     if (!expectGraphicalDisplay(argc, argv))
         return 1;
     QApplication app(argc, argv);
+    settleProgramLanguage();
     prepareApplication();
     const CommandLine line = readCommandLine(argumentsAfterName(argc, argv), currentFolder());
-    if (line.request == CommandLine::Request::Refuse) {
-        print(stderr, QStringLiteral("ostrilo: unknown option '%1'\n").arg(line.refusedOption) + usageText());
-        return 2;
-    }
+    if (line.request == CommandLine::Request::Refuse || line.windowless)
+        return answerOnTerminal(argc, argv, line);
     return runMainWindow([archives = line.archives] { return openMainForm(archives); });
 }
 

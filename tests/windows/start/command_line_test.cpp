@@ -14,7 +14,8 @@ TEST(CommandLineTest, ReadsRequestsAndArchives) {
         QByteArrayList arguments;
         Request request;
         QStringList archives;
-        QString refused;
+        QString refusal;
+        qint64 undoRun = 0;
     };
     const Case table[] = {
         {{}, Request::OpenWindow, {}, {}},
@@ -26,16 +27,46 @@ TEST(CommandLineTest, ReadsRequestsAndArchives) {
         {{"a.zip", "--help"}, Request::ShowHelp, {}, {}},
         {{"-h"}, Request::ShowHelp, {}, {}},
         {{"--frobnicate", "--version"}, Request::ShowVersion, {}, {}},
-        {{"a.zip", "--frobnicate", "-x"}, Request::Refuse, {}, "--frobnicate"},
+        {{"a.zip", "--frobnicate", "-x"}, Request::Refuse, {}, "unknown option '--frobnicate'"},
         {{"--", "--help", "-"}, Request::OpenWindow, {"/start/--help", "/start/-"}, {}},
+        {{"--history"}, Request::ShowHistory, {}, {}},
+        {{"--undo", "12"}, Request::Undo, {}, {}, 12},
+        {{"--undo=7"}, Request::Undo, {}, {}, 7},
+        {{"--undo", "12", "--help"}, Request::ShowHelp, {}, {}},
+        {{"--undo"}, Request::Refuse, {}, "--undo needs a run number, as --history prints it"},
+        {{"--undo", "0"}, Request::Refuse, {}, "--undo needs a run number, as --history prints it"},
+        {{"--undo", "-3"}, Request::Refuse, {}, "--undo needs a run number, as --history prints it"},
+        {{"--undo", "1x"}, Request::Refuse, {}, "--undo needs a run number, as --history prints it"},
+        {{"--undo", "99999999999999999999"},
+         Request::Refuse,
+         {},
+         "--undo needs a run number, as --history prints it"},
+        {{"--undo", "a.zip"}, Request::Refuse, {}, "--undo needs a run number, as --history prints it"},
+        {{"--history", "--undo", "3"}, Request::Refuse, {}, "--history and --undo cannot be combined"},
+        {{"--history", "--history"}, Request::Refuse, {}, "--history and --history cannot be combined"},
+        {{"--history", "a.zip"}, Request::Refuse, {}, "--history takes no archives"},
+        {{"a.zip", "--undo", "3"}, Request::Refuse, {}, "--undo takes no archives"},
+        {{"--history", "--frobnicate"}, Request::Refuse, {}, "unknown option '--frobnicate'"},
     };
     for (const Case& c : table) {
         const CommandLine line = readCommandLine(c.arguments, "/start");
         const std::string what = c.arguments.join(' ').toStdString();
         EXPECT_EQ(line.request, c.request) << what;
         EXPECT_EQ(line.archives, c.archives) << what;
-        EXPECT_EQ(line.refusedOption, c.refused) << what;
+        EXPECT_EQ(line.refusal, c.refusal) << what;
+        EXPECT_EQ(line.undoRun, c.undoRun) << what;
     }
+}
+
+TEST(CommandLineTest, WhatIsAnsweredOnTheTerminalNeedsNoDisplayEvenWhenRefused) {
+    const std::pair<QByteArrayList, bool> table[] = {
+        {{"--version"}, true},         {{"--history"}, true},
+        {{"--undo", "x"}, true},       {{"--history", "-platform"}, true},
+        {{"-platform", "xcb"}, false}, {{"a.zip"}, false},
+    };
+    for (const auto& [arguments, windowless] : table)
+        EXPECT_EQ(readCommandLine(arguments, "/start").windowless, windowless)
+            << arguments.join(' ').toStdString();
 }
 
 TEST(CommandLineTest, AnArchiveNameThatIsNotUtf8KeepsItsBytes) {

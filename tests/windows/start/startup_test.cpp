@@ -81,7 +81,7 @@ TEST(StartupTest, ArchivesNamedOnTheCommandLineAreExtractedInOneRunOnceTheWindow
     QString shownFolder;
     QStringList shownFiles;
     boxes.onBox = [&](const BoxRequest& box) {
-        if (box.text != QStringLiteral("サポートしないファイルです"))
+        if (!box.text.startsWith(QStringLiteral("サポートしないファイルです")))
             return;
         shownFolder = form->DLFolder->text();
         shownFiles = form->FileList->items();
@@ -96,7 +96,7 @@ TEST(StartupTest, ArchivesNamedOnTheCommandLineAreExtractedInOneRunOnceTheWindow
     EXPECT_EQ(status, 0);
     EXPECT_EQ(asked, QStringList({QStringLiteral("対象：dog.pacは"), QStringLiteral("対象：cat.pacは")}));
     EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("解凍しました"), QStringLiteral("解凍しました"),
-                                          QStringLiteral("サポートしないファイルです")}));
+                                          QStringLiteral("サポートしないファイルです\nmissing.zip")}));
     EXPECT_EQ(test::filesBelow(root.path() + "/PostPet"),
               QStringList({QStringLiteral("おやつ/cat.pac"), QStringLiteral("おやつ/dog.pac")}));
     EXPECT_EQ(test::filesBelow(root.path() + "/store"), QStringList({"cat.pac", "dog.pac"}));

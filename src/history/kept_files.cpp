@@ -1,0 +1,182 @@
+#include "history/kept_files.h"
+
+#include "base/file_descriptor.h"
+#include "history/file_state.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ostrilo {
+namespace {
+
+const QByteArray kPartialPrefix = ".partial-";
+
+QByteArray partialName() {
+    return kPartialPrefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+// A file being made, removed again unless it was given its name.
+class PartialFile {
+public:
+    explicit PartialFile(QByteArray path) : path_(std::move(path)) {}
+    ~PartialFile() {
+        if (!done_)
+            ::unlink(path_.constData());
+    }
+    PartialFile(const PartialFile&) = delete;
+    PartialFile& operator=(const PartialFile&) = delete;
+    const QByteArray& path() const { return path_; }
+    void done() { done_ = true; }
+
+private:
+    QByteArray path_;
+    bool done_ = false;
+};
+
+// Copies the rest of `from` into `to`, hashing what it copies.
+int copyHashing(int from, int to, QCryptographicHash& hash) {
+    off_t offset = 0;
+    int error = 0;
+    const bool read = readInPieces(from, [&](QByteArrayView piece) {
+        hash.addData(piece);
+        if (!writeWholeAt(to, piece, offset)) {
+            error = errno ? errno : EIO;
+            return false;
+        }
+        offset += piece.size();
+        return true;
+    });
+    if (error)
+        return error;
+    return read ? 0 : (errno ? errno : EIO);
+}
+
+int lastError() {
+    return errno ? errno : EIO;
+}
+
+} // namespace
+
+QByteArray folderOfPath(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return ".";
+    return slash == 0 ? QByteArray("/") : path.first(slash);
+}
+
+int syncFolder(const QByteArray& folder) {
+    const FileDescriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0 || ::fsync(fd.get()) != 0)
+        return lastError();
+    return 0;
+}
+
+QByteArray KeptFiles::pathOf(const QString& digest) const {
+    return folder_ + '/' + digest.toLatin1();
+}
+
+int KeptFiles::keep(const QByteArray& path, QString& digest) const {
+    const FileDescriptor source(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (source.get() < 0 || ::fstat(source.get(), &st) != 0)
+        return lastError();
+    if (!S_ISREG(st.st_mode))
+        return EINVAL;
+    PartialFile partial(folder_ + '/' + partialName());
+    // A file with a second name elsewhere could be edited in place through
+    // it, and the kept bytes with it: such a file is copied.
+    bool linked = st.st_nlink == 1 && ::link(path.constData(), partial.path().constData()) == 0;
+    if (linked) {
+        // The name may have been replaced between the open and the link.
+        struct stat kept {};
+        linked = ::stat(partial.path().constData(), &kept) == 0 && kept.st_ino == st.st_ino &&
+                 kept.st_dev == st.st_dev;
+        if (!linked)
+            ::unlink(partial.path().constData());
+    }
+    if (linked) {
+        const std::optional<QString> hashed = digestOfDescriptor(source.get());
+        if (!hashed)
+            return lastError();
+        digest = *hashed;
+    } else {
+        FileDescriptor copy(
+            ::open(partial.path().constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (copy.get() < 0)
+            return lastError();
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (const int error = copyHashing(source.get(), copy.get(), hash))
+            return error;
+        ::fchmod(copy.get(), st.st_mode & 07777);
+        if (::fsync(copy.get()) != 0 || !copy.close())
+            return lastError();
+        digest = QString::fromLatin1(hash.result().toHex());
+    }
+    // The same bytes kept before stay as they are; this name goes.
+    if (::link(partial.path().constData(), pathOf(digest).constData()) != 0 && errno != EEXIST)
+        return lastError();
+    return syncFolder(folder_);
+}
+
+int KeptFiles::restore(const QString& digest, const QByteArray& destination) const {
+    const FileDescriptor kept(::open(pathOf(digest).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (kept.get() < 0 || ::fstat(kept.get(), &st) != 0)
+        return lastError();
+    const QByteArray folder = folderOfPath(destination);
+    QByteArray partialPath = folder + "/.ostrilo-undo-XXXXXX";
+    FileDescriptor copy(::mkostemp(partialPath.data(), O_CLOEXEC));
+    if (copy.get() < 0)
+        return lastError();
+    PartialFile partial(partialPath);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (const int error = copyHashing(kept.get(), copy.get(), hash))
+        return error;
+    // Kept bytes that no longer match their name are not put back.
+    if (QString::fromLatin1(hash.result().toHex()) != digest)
+        return EBADMSG;
+    ::fchmod(copy.get(), st.st_mode & 07777);
+    if (::fsync(copy.get()) != 0 || !copy.close())
+        return lastError();
+    if (::rename(partialPath.constData(), destination.constData()) != 0)
+        return lastError();
+    partial.done();
+    return syncFolder(folder);
+}
+
+void KeptFiles::remove(const QString& digest) const {
+    ::unlink(pathOf(digest).constData());
+}
+
+QStringList KeptFiles::digests(bool removePartials) const {
+    QStringList result;
+    DIR* dir = ::opendir(folder_.constData());
+    if (!dir)
+        return result;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith(kPartialPrefix) && removePartials)
+            ::unlink((folder_ + '/' + name).constData());
+        else if (name.size() == 64)
+            result.append(QString::fromLatin1(name));
+    }
+    ::closedir(dir);
+    return result;
+}
+
+qint64 KeptFiles::bytesOnDisk() const {
+    qint64 total = 0;
+    for (const QString& digest : digests(false)) {
+        struct stat st {};
+        if (::stat(pathOf(digest).constData(), &st) == 0)
+            total += qint64(st.st_blocks) * 512;
+    }
+    return total;
+}
+
+} // namespace ostrilo

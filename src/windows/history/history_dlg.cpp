@@ -1,0 +1,192 @@
+#include "windows/history/history_dlg.h"
+
+#include "history/journal.h"
+#include "windows/boxes/event_guard.h"
+#include "windows/boxes/message_boxes.h"
+#include "windows/history/history_texts.h"
+#include "windows/history/run_files_model.h"
+#include "windows/history/run_list_model.h"
+#include "windows/widgets/layout.h"
+#include "windows/widgets/plain_label.h"
+#include "windows/widgets/program_font.h"
+#include "windows/widgets/screen_centre.h"
+
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace ostrilo {
+namespace {
+
+constexpr int kClientWidth = 520;
+constexpr int kClientHeight = 404;
+constexpr int kRowHeight = 18;
+// An undo result names at most this many files; the rest are counted.
+constexpr std::size_t kStepsNamed = 12;
+
+QTableView* table(QWidget* parent, QAbstractItemModel* model, std::initializer_list<int> columnWidths) {
+    auto* view = new QTableView(parent);
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setTabKeyNavigation(false);
+    view->setShowGrid(false);
+    view->setWordWrap(false);
+    view->setTextElideMode(Qt::ElideMiddle);
+    view->verticalHeader()->hide();
+    // Fixed rows and columns: the view never measures what it has not shown.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    QHeaderView* header = view->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    int column = 0;
+    for (const int width : columnWidths)
+        header->resizeSection(column++, width);
+    header->setStretchLastSection(true);
+    return view;
+}
+
+QString undoResultText(const UndoResult& result) {
+    QStringList lines{undoSummaryText(result)};
+    for (std::size_t i = 0; i < result.steps.size() && i < kStepsNamed; ++i)
+        lines.append(undoStepName(result.steps[i]) + QStringLiteral(": ") + undoOutcomeText(result.steps[i]));
+    if (result.steps.size() > kStepsNamed)
+        lines.append(THistoryDlg::tr("ほか %1 件").arg(result.steps.size() - kStepsNamed));
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+THistoryDlg::THistoryDlg(Journal& journal, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      journal_(journal), runModel_(new RunListModel(journal, this)), fileModel_(new RunFilesModel(this)) {
+    dressWindow(this, "HistoryDlg", tr("履歴"));
+    setFixedSize(kClientWidth, kClientHeight);
+    openCentredOnScreen(this);
+    buildControls();
+    connectHandlers();
+    showSpaceUsed();
+    selectRun(0);
+    Runs->setFocus();
+}
+
+THistoryDlg::~THistoryDlg() = default;
+
+void THistoryDlg::buildControls() {
+    Label1 = place(plainLabel(tr("解凍した回 (新しい順)"), this), "Label1", 8, 4, 300, 16);
+    setHeadingFont(Label1);
+    Runs = place(table(this, runModel_, {44, 140, 200}), "Runs", 8, 22, 504, 170);
+
+    Label2 = place(plainLabel(tr("書き込んだファイル"), this), "Label2", 8, 200, 300, 16);
+    setHeadingFont(Label2);
+    Files = place(table(this, fileModel_, {104, 210, 70}), "Files", 8, 218, 504, 118);
+
+    UndoRun = place(new QPushButton(tr("元に戻す"), this), "UndoRun", 8, 344, 80, 25);
+    ForgetRun = place(new QPushButton(tr("履歴から削除"), this), "ForgetRun", 96, 344, 96, 25);
+    ForgetDate =
+        place(new QDateEdit(QDate::currentDate().addMonths(-1), this), "ForgetDate", 240, 346, 104, 21);
+    ForgetDate->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    ForgetDate->setCalendarPopup(true);
+    ForgetBefore = place(new QPushButton(tr("この日より前を削除"), this), "ForgetBefore", 352, 344, 160, 25);
+
+    SpaceUsed = place(plainLabel({}, this), "SpaceUsed", 8, 380, 300, 16);
+    CloseButton = place(new QPushButton(tr("閉じる"), this), "CloseButton", 437, 376, 75, 25);
+
+    // A focused button takes Enter as well as Space.
+    for (QPushButton* button : {UndoRun, ForgetRun, ForgetBefore, CloseButton})
+        button->setAutoDefault(true);
+    const QList<QWidget*> tabOrder{Runs, Files, UndoRun, ForgetRun, ForgetDate, ForgetBefore, CloseButton};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
+void THistoryDlg::connectHandlers() {
+    connect(Runs->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            guarded([this] { RunsSelect(); }));
+    // A reset drops the selection without a signal.
+    connect(runModel_, &QAbstractItemModel::modelReset, this, guarded([this] { RunsSelect(); }));
+    connect(UndoRun, &QPushButton::clicked, this, guarded([this] { UndoRunClick(); }));
+    connect(ForgetRun, &QPushButton::clicked, this, guarded([this] { ForgetRunClick(); }));
+    connect(ForgetBefore, &QPushButton::clicked, this, guarded([this] { ForgetBeforeClick(); }));
+    connect(CloseButton, &QPushButton::clicked, this, guarded([this] { reject(); }));
+}
+
+void THistoryDlg::reject() {
+    done(2);
+}
+
+int THistoryDlg::selectedRow() const {
+    const QModelIndexList rows = Runs->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+void THistoryDlg::selectRun(int row) {
+    row = std::min(row, runModel_->rowCount() - 1);
+    if (row < 0) {
+        RunsSelect();
+        return;
+    }
+    Runs->selectionModel()->setCurrentIndex(runModel_->index(row, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    Runs->scrollTo(runModel_->index(row, 0));
+}
+
+void THistoryDlg::RunsSelect() {
+    const int row = selectedRow();
+    const JournalRun* run = row < 0 ? nullptr : &runModel_->run(row);
+    UndoRun->setEnabled(run && !run->undone);
+    ForgetRun->setEnabled(run != nullptr);
+    fileModel_->show(run ? journal_.files(run->number) : std::vector<JournalFile>{});
+}
+
+void THistoryDlg::showSpaceUsed() {
+    SpaceUsed->setText(spaceUsedText(journal_.spaceUsed()));
+}
+
+void THistoryDlg::showChanged(int row) {
+    runModel_->reload();
+    selectRun(row);
+    showSpaceUsed();
+}
+
+void THistoryDlg::UndoRunClick() {
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const UndoResult result = journal_.undo(runModel_->run(row).number);
+    showChanged(row);
+    if (result.complete())
+        ShowInfo(undoResultText(result));
+    else
+        ShowError(undoResultText(result));
+}
+
+void THistoryDlg::ForgetRunClick() {
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const qint64 before = journal_.runCount();
+    journal_.forgetRun(runModel_->run(row).number);
+    showChanged(row);
+    tellForgotten(before);
+}
+
+void THistoryDlg::ForgetBeforeClick() {
+    const qint64 before = journal_.runCount();
+    journal_.forgetBefore(ForgetDate->date().startOfDay());
+    showChanged(0);
+    tellForgotten(before);
+}
+
+void THistoryDlg::tellForgotten(qint64 countBefore) {
+    const qint64 forgotten = countBefore - journal_.runCount();
+    ShowInfo(forgotten > 0 ? tr("%1 回分の履歴を削除しました").arg(forgotten)
+                           : tr("削除する履歴はありません"));
+}
+
+} // namespace ostrilo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QtGlobal>
+#include <cstdio>
+
+class QTextStream;
+
+namespace ostrilo {
+
+class Journal;
+
+// The history as the terminal shows it: one line per run, newest first,
+// beginning with the run's number, then one indented line per file.
+void writeHistory(const Journal& journal, QTextStream& out);
+
+// Takes the run back and writes what became of each of its files. True when
+// every file of the run is taken back.
+bool writeUndo(Journal& journal, qint64 runNumber, QTextStream& out);
+
+// "--history" and "--undo N" on the journal of the user's data folder, with
+// no window: the exit status, 0 when all went well (for an undo, when every
+// file of the run is taken back).
+int printHistory(std::FILE* out, std::FILE* err);
+int printUndo(qint64 runNumber, std::FILE* out, std::FILE* err);
+
+} // namespace ostrilo

@@ -1,0 +1,37 @@
+#include "windows/start/program_language.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace ostrilo {
+
+ProgramLanguage languageFor(const QStringList& uiLanguages) {
+    // Qt reads the C and POSIX locales, and any name it cannot place, as
+    // the "C" language: no language chosen.
+    const QLocale::Language first =
+        uiLanguages.isEmpty() ? QLocale::C : QLocale(uiLanguages.front()).language();
+    return first == QLocale::Japanese || first == QLocale::C ? ProgramLanguage::Japanese
+                                                             : ProgramLanguage::English;
+}
+
+ProgramLanguage sessionLanguage() {
+    return languageFor(QLocale::system().uiLanguages());
+}
+
+bool installLanguage(ProgramLanguage language, QObject* owner) {
+    auto* translator = new QTranslator(owner);
+    const bool loaded = language == ProgramLanguage::English
+                            ? translator->load(QStringLiteral(":/translations/ostrilo_en.qm"))
+                            : translator->load(QStringLiteral("qtbase_ja"),
+                                               QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    return loaded && QCoreApplication::installTranslator(translator);
+}
+
+void settleProgramLanguage() {
+    // Without a translation the program still runs, in Japanese.
+    installLanguage(sessionLanguage(), QCoreApplication::instance());
+}
+
+} // namespace ostrilo
