@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Ostrilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # The Debian package, made with `cpack -G DEB` in a build folder:
 # ostrilo_1.12-1_amd64.deb. Its dependencies are read from the libraries our
 # binaries link (dpkg-shlibdeps), plus what they load without linking: Qt's
@@ -6,8 +9,8 @@
 # install journal, is named as well.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ostrilo)
-set(CPACK_PACKAGE_VENDOR Halgarth)
-set(CPACK_PACKAGE_CONTACT "Ostrilo developers <ostrilo@halgarth.example>")
+set(CPACK_PACKAGE_VENDOR "The Ostrilo developers")
+set(CPACK_PACKAGE_CONTACT "${OSTRILO_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "puts PostPet plug-ins from zip archives where they belong")
 set(CPACK_PACKAGE_DESCRIPTION
     "Users of the PostPet mail program collect its plug-ins (snacks, rooms,
@@ -22,7 +25,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/halgarth/ostrilo)
+if(OSTRILO_HOMEPAGE)
+    set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${OSTRILO_HOMEPAGE}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic, qt6-translations-l10n, libsqlite3-0")
 include(CPack)

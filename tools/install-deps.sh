@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Ostrilo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Installs every package Ostrilo needs to build, test, package, benchmark and
 # take screenshots, on Debian 12. Run as root or as a user who may use sudo.
 set -euo pipefail
@@ -13,7 +14,7 @@ packages=(
     fonts-ipafont-gothic
     xvfb xauth x11-utils xdotool imagemagick openbox
     hyperfine time zip unzip libarchive-tools python3 7zip
-    file desktop-file-utils appstream lintian reuse
+    file desktop-file-utils appstream lintian reuse git
 )
 
 if [ "$(id -u)" -eq 0 ]; then
