@@ -53,12 +53,12 @@ TEST_F(JournalRunTest, EveryFileTheRunWritesIsRecordedAndUndone) {
     EXPECT_FALSE(QFile::exists(expected[2].destination));
 }
 
-// Two entries of one archive that the library writes under one name: the
-// undo takes the second back, then the first.
+// Two archives of one run that both hold the same snack: the undo takes the
+// second back, then the first.
 TEST_F(JournalRunTest, FileWrittenTwiceByOneRunGoesBackToWhatStoodBefore) {
     QDir().mkpath(folder() + QStringLiteral("/おやつ"));
     test::writeBytes(snack(), "old dog");
-    run({archive("a.zip", {{"a/dog.pac", "first dog"}, {"b/dog.pac", "second dog"}})});
+    run({archive("a.zip", {{"dog.pac", "first dog"}}), archive("b.zip", {{"dog.pac", "second dog"}})});
     EXPECT_EQ(test::readBytes(snack()), "second dog");
     const qint64 number = journal->runs(0, 1).at(0).number;
     ASSERT_EQ(journal->files(number).size(), 2u);

@@ -20,6 +20,12 @@
 #include <gtest/gtest.h>
 
 namespace ostrilo {
+
+// The test list names the language, not the enum's bytes.
+void PrintTo(ProgramLanguage language, std::ostream* os) {
+    *os << (language == ProgramLanguage::English ? "English" : "Japanese");
+}
+
 namespace {
 
 // Roles that only hold or frame other objects; a screen reader does not

@@ -92,6 +92,11 @@ void THistoryDlg::buildControls() {
         place(new QDateEdit(QDate::currentDate().addMonths(-1), this), "ForgetDate", 240, 346, 104, 21);
     ForgetDate->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     ForgetDate->setCalendarPopup(true);
+    // The lists' captions are labels of their own, which a screen reader does
+    // not tie to them; the date is the one the button beside it forgets before.
+    Runs->setAccessibleName(tr("解凍した回 (新しい順)"));
+    Files->setAccessibleName(tr("書き込んだファイル"));
+    ForgetDate->setAccessibleName(tr("この日より前を削除"));
     ForgetBefore = place(new QPushButton(tr("この日より前を削除"), this), "ForgetBefore", 352, 344, 160, 25);
 
     SpaceUsed = place(plainLabel({}, this), "SpaceUsed", 8, 380, 300, 16);
