@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The check and the listing of archives made to stall them, from 1 to 64 MB,
 // each call on an archive opened afresh (two copies taken in turn, so the
 // library's kept archive never serves one): the goal is at most 1 s at 64 MB

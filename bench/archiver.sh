@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ostrilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # The archiver library (through ostrilo-unzip) against Info-ZIP unzip and
 # bsdtar on three generated archives: the check, the listing, and extracting
 # one entry. Prints medians and the ratios to the peers, and peak memory;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // One -x of a 3,000-byte entry in archives of 30, 3,000 and 20,000 entries,
 // with the library loaded once, as an extraction run has it: the run checks
 // the archive, then extracts entry after entry.

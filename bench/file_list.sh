@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ostrilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Reading a folder of 50,000 files for the file list, against `ls -1`.
 source "$(dirname "$0")/common.sh"
 mkdir "$scratch/files"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // One refresh of the file list over a folder of 50,000 files, as when a file
 // arrives in the shown download folder, against `ls -1` on the same folder in
 // the same run.

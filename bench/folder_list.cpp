@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The PostPet folder list at its largest: loading a list file of many
 // entries into the main window, and opening the folder field's drop-down.
 #include "settings/folder_list_file.h"

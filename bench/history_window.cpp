@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Opening the history window over a journal of 10,000 runs and 100,000
 // files, from the window's creation to its first rows drawn.
 #include "history/journal.h"

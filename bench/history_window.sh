@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ostrilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Opening the history window over a journal of 10,000 runs and 100,000 files,
 # to its first rows drawn, in one Google Benchmark run.
 source "$(dirname "$0")/common.sh"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // What the install journal adds to one extraction: the same run of one
 // archive with one 100 KB entry, with and without a journal, once over a
 // file that stands there (its old bytes kept by a hard link) and once where

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Reads a folder the way the file list does and prints the names, one a line,
 // so that it can be held against `ls -1`.
 #include "base/folder_files.h"

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ostrilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Start-up to the first shown main window, against a bare Qt window.
 source "$(dirname "$0")/common.sh"
 hyperfine -N --warmup 5 --runs 40 --export-markdown "$scratch/startup.md" \

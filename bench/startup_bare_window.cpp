@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The peer of the start-up benchmark: a bare Qt window that shows and quits.
 #include <QApplication>
 #include <QTimer>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Starts the program's main window exactly as the program does, and quits as
 // soon as it has been shown.
 #include "windows/main/main_form.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Writes the program's own picture as the PNG icons of the desktop theme:
 //   ostrilo-render-icon FOLDER  ->  FOLDER/16.png 32.png 48.png 256.png
 // The picture is 32 x 32 pixel art: it is blown up by whole pixels first, so

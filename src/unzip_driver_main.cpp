@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // ostrilo-unzip: runs one command of the archiver library, loaded exactly as
 // the program loads it, and prints what the library answers.
 #include "base/time_zone.h"

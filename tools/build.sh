@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ostrilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Configures and builds one configuration: plain (build/) or, with
 # --sanitize, AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/).
 # Names after the options build only those targets. Progress and the

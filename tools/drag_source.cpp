@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Stands in for a file manager when tools/screenshot.sh shows a drag over
 // Ostrilo: a small window that starts dragging the files named on its
 // command line as soon as it is pressed.

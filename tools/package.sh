@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ostrilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Builds the Debian package build/ostrilo_1.12-1_amd64.deb from the plain
 # build and checks it with lintian, which must report no error.
 set -euo pipefail

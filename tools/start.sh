@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ostrilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Builds what the program needs (the executable and the archiver library)
 # and starts it.
 set -euo pipefail

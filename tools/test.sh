@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ostrilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Builds everything and runs every test: the plain build, or with --sanitize
 # the sanitizer build. Nothing touches the user's settings or folders.
 set -euo pipefail

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Ostrilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # The program's texts are written in Japanese in the sources; each other
 # language is a .ts file here, compiled at build time and embedded in the
 # program, where src/windows/start/program_language.cpp loads it.

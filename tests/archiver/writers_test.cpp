@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Archives from the common zip writers and hostile hand-made ones, each put
 // to our library and to Info-ZIP unzip.
 #include "archiver/zip_fixtures.h"

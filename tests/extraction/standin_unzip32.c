@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 /* A stand-in for the archiver library that the tests script through the
  * environment: STANDIN_BUSY (non-zero: busy), STANDIN_LISTING (the listing
  * text), STANDIN_EXTRACT_RESULT (the result of -x; 0 writes nothing either)

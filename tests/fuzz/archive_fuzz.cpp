@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Any bytes as an archive, held in memory: check, list, name and extract
 // every listed entry into a scratch folder through the library's own
 // commands. Nothing may crash, nothing may land outside the folder, what

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Any bytes at all must cut into two lists of equal length.
 #include "extraction/listing_reader.h"
 

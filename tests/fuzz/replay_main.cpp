@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Replays a fuzz corpus through a harness without libFuzzer: each argument is
 // a file or a folder of files, fed to the harness one at a time.
 #include <cstdint>

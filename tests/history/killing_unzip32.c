@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 /* The archiver library with a kill around its extractions: it hands every
  * call to the real library (KILLING_REAL_LIBRARY) and, for -x, SIGKILLs the
  * whole process at KILLING_AT: "before" the library is called, "during" its

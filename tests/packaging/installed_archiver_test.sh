@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ostrilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Installs the build into a scratch prefix and checks an archive with the
 # installed ostrilo-unzip: it must reach the installed archiver library, and
 # fail plainly once that library is gone.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ostrilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # The desktop entry, the metainfo and the manual pages say the same in
 # English and in Japanese: every English name, comment, caption, paragraph
 # and screenshot has its Japanese twin, and both manual pages have the same

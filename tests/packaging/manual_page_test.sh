@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ostrilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # The manual page reads as plain words once formatted: a font macro given
 # what another one takes leaves a blank before a comma on the page. Each
 # TEXT must be on the formatted page as it is given.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Our INI reader and writer against QSettings: random settings written by
 // one and read by the other must give the same values. The differences that
 // remain on purpose are listed in settings/ini_text.h.

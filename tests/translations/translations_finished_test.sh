@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ostrilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Every text in the sources has a finished translation in each .ts file:
 # lupdate, run over a copy exactly as refresh_translations runs it, finds no
 # text to add, none to drop and nothing left unfinished.

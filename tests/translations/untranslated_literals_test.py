@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Ostrilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """No Japanese text in the sources escapes translation: every string literal
 that holds a character beyond ASCII is the text of a tr(), translate() or
 QT_TRANSLATE_NOOP(), or one of the names in the allowed list, which are

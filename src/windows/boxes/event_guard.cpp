@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "windows/boxes/event_guard.h"
 
 #include "base/exception.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "windows/main/folder_field_drop.h"
 
 #include "windows/main/dropped_paths.h"

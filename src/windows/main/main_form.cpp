@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "windows/main/main_form.h"
 
 #include "extraction/archiver_library.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The main window's browse buttons and About command.
 #include "windows/about/about_box.h"
 #include "windows/main/main_form.h"

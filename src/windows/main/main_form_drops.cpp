@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // What the main window takes from a drag: archives anywhere but on the folder
 // fields, a folder on a folder field.
 #include "windows/boxes/event_guard.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The main window's journal and its history command.
 #include "base/exception.h"
 #include "history/journal.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The main window's side of the settings: the load at start, the
 // write-through of the folder fields, the PostPet folder list and the face.
 #include "base/paths.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "windows/widgets/layout.h"
 
 #include "windows/widgets/program_font.h"

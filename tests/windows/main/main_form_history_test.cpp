@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "archiver/zip_fixtures.h"
 #include "history/journal.h"
 #include "support/box_recorder.h"

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ostrilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # "ostrilo --history" and "ostrilo --undo N" as a user runs them in a terminal
 # with no display: two real runs recorded in a journal of a throw-away data
 # folder, then the history printed, a run taken back, a run that cannot be

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // One real extraction run, recorded in the journal of the user's data folder,
 // for the tests that run "ostrilo --history" and "ostrilo --undo N" as a user
 // would: record_run POSTPET STORE ARCHIVE... extracts every entry as guessed
