@@ -4,45 +4,15 @@
 #include "base/file_copy.h"
 
 #include "base/file_descriptor.h"
+#include "base/file_placement.h"
 #include "base/name_text.h"
 
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace ostrilo {
 namespace {
-
-// The copy in progress, removed again unless it was renamed into place.
-class PartialCopy {
-public:
-    explicit PartialCopy(QByteArray path) : path_(std::move(path)) {}
-    ~PartialCopy() {
-        if (!placed_)
-            ::unlink(path_.constData());
-    }
-    PartialCopy(const PartialCopy&) = delete;
-    PartialCopy& operator=(const PartialCopy&) = delete;
-
-    // rename() replaces whatever stands at the target, a link included,
-    // without following it.
-    bool placeAt(const QByteArray& target) {
-        placed_ = std::rename(path_.constData(), target.constData()) == 0;
-        return placed_;
-    }
-
-private:
-    QByteArray path_;
-    bool placed_ = false;
-};
-
-QByteArray folderOf(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return ".";
-    return slash == 0 ? QByteArray("/") : path.first(slash);
-}
 
 bool copyContents(int from, int to) {
     off_t offset = 0;
@@ -61,11 +31,11 @@ bool copyFileReplacing(const QString& source, const QString& target) {
     if (in.get() < 0)
         return false;
     const QByteArray targetPath = bytesFromText(target);
-    QByteArray partialPath = folderOf(targetPath) + "/.ostrilo-copy-XXXXXX";
+    QByteArray partialPath = folderOfPath(targetPath) + "/.ostrilo-copy-XXXXXX";
     FileDescriptor out(::mkostemp(partialPath.data(), O_CLOEXEC));
     if (out.get() < 0)
         return false;
-    PartialCopy partial(partialPath);
+    PartialFile partial(partialPath);
     if (!copyContents(in.get(), out.get()))
         return false;
     // A file system without Unix modes (a FAT stick) may refuse this; the

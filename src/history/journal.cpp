@@ -4,6 +4,7 @@
 #include "history/journal.h"
 
 #include "base/exception.h"
+#include "base/file_placement.h"
 #include "base/name_text.h"
 #include "base/paths.h"
 #include "history/file_state.h"

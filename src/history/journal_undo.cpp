@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "base/exception.h"
+#include "base/file_placement.h"
 #include "base/name_text.h"
 #include "history/file_state.h"
 #include "history/journal.h"

@@ -4,6 +4,7 @@
 #include "history/kept_files.h"
 
 #include "base/file_descriptor.h"
+#include "base/file_placement.h"
 #include "history/file_state.h"
 
 #include <QCryptographicHash>
@@ -22,24 +23,6 @@ const QByteArray kPartialPrefix = ".partial-";
 QByteArray partialName() {
     return kPartialPrefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
 }
-
-// A file being made, removed again unless it was given its name.
-class PartialFile {
-public:
-    explicit PartialFile(QByteArray path) : path_(std::move(path)) {}
-    ~PartialFile() {
-        if (!done_)
-            ::unlink(path_.constData());
-    }
-    PartialFile(const PartialFile&) = delete;
-    PartialFile& operator=(const PartialFile&) = delete;
-    const QByteArray& path() const { return path_; }
-    void done() { done_ = true; }
-
-private:
-    QByteArray path_;
-    bool done_ = false;
-};
 
 // Copies the rest of `from` into `to`, hashing what it copies.
 int copyHashing(int from, int to, QCryptographicHash& hash) {
@@ -64,20 +47,6 @@ int lastError() {
 }
 
 } // namespace
-
-QByteArray folderOfPath(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return ".";
-    return slash == 0 ? QByteArray("/") : path.first(slash);
-}
-
-int syncFolder(const QByteArray& folder) {
-    const FileDescriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0 || ::fsync(fd.get()) != 0)
-        return lastError();
-    return 0;
-}
 
 QByteArray KeptFiles::pathOf(const QString& digest) const {
     return folder_ + '/' + digest.toLatin1();
@@ -146,9 +115,8 @@ int KeptFiles::restore(const QString& digest, const QByteArray& destination) con
     ::fchmod(copy.get(), st.st_mode & 07777);
     if (::fsync(copy.get()) != 0 || !copy.close())
         return lastError();
-    if (::rename(partialPath.constData(), destination.constData()) != 0)
+    if (!partial.placeAt(destination))
         return lastError();
-    partial.done();
     return syncFolder(folder);
 }
 

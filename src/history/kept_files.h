@@ -41,10 +41,4 @@ private:
     QByteArray folder_;
 };
 
-// Makes a rename or a new name in the folder durable.
-int syncFolder(const QByteArray& folder);
-
-// The folder part of a path (file-system bytes).
-QByteArray folderOfPath(const QByteArray& path);
-
 } // namespace ostrilo

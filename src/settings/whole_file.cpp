@@ -4,6 +4,7 @@
 #include "settings/whole_file.h"
 
 #include "base/file_descriptor.h"
+#include "base/file_placement.h"
 #include "base/name_text.h"
 
 #include <QCryptographicHash>
@@ -44,11 +45,6 @@ QByteArray resolvedTarget(const QByteArray& path) {
     return ::realpath(path.constData(), resolved) ? QByteArray(resolved) : path;
 }
 
-QByteArray folderOf(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-}
-
 QByteArray besideName(const QByteArray& target) {
     QByteArray name = target + ".new-";
     for (int i = 0; i < kSideLetterCount; ++i)
@@ -69,7 +65,7 @@ bool isSideFileOf(QByteArrayView entry, const QByteArray& targetName) {
 // Side files of our naming that a write cut short left behind; never another
 // file, and never one young enough to be another copy's write under way.
 void removeStaleSideFiles(const QByteArray& target) {
-    const QByteArray folder = folderOf(target);
+    const QByteArray folder = folderOfPath(target);
     const QByteArray name = target.sliced(target.lastIndexOf('/') + 1);
     DIR* dir = ::opendir(folder.constData());
     if (!dir)
@@ -83,11 +79,6 @@ void removeStaleSideFiles(const QByteArray& target) {
             ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::closedir(dir);
-}
-
-bool syncFolder(const QByteArray& path) {
-    FileDescriptor folder(::open(folderOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return folder.get() >= 0 && ::fsync(folder.get()) == 0;
 }
 
 // Writes the bytes beside the target and renames them over it, with the
@@ -113,7 +104,7 @@ std::optional<FileReplaceResult> replaceByRename(const QByteArray& target, QByte
         ::unlink(beside.constData());
         return FileReplaceResult::WriteFailed;
     }
-    syncFolder(target);
+    syncFolder(folderOfPath(target));
     return FileReplaceResult::Replaced;
 }
 
@@ -156,7 +147,7 @@ FileReplaceResult replaceInPlace(const QByteArray& target, QByteArrayView bytes)
     // a write cut short anywhere is undone by the next read.
     const QByteArray copy = keptCopyPath(target);
     announce(InPlaceStep::KeepCopy);
-    if (copy.isEmpty() || !QDir().mkpath(textFromBytes(folderOf(copy))) ||
+    if (copy.isEmpty() || !QDir().mkpath(textFromBytes(folderOfPath(copy))) ||
         replaceByRename(copy, old, 0600) != FileReplaceResult::Replaced)
         return FileReplaceResult::WriteFailed;
     const auto fail = [&] {
