@@ -13,6 +13,7 @@
 // Info-ZIP's `unzip -l` runs on the same archives in the same run (it
 // refuses the endRecords ones); its CPU time (from wait4) is the
 // unzip_cpu_ms counter, since a loaded machine stretches wall times.
+#include "peer_command.h"
 #include "unzip32.h"
 
 #include <benchmark/benchmark.h>
@@ -22,10 +23,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
@@ -170,24 +168,7 @@ void list(benchmark::State& state, int kind) {
 void unzipList(benchmark::State& state, int kind) {
     const Copies copies(archiveOf(kind, static_cast<std::size_t>(state.range(0))));
     std::string path = copies.quoted[0].substr(1, copies.quoted[0].size() - 2);
-    char* argv[] = {const_cast<char*>("unzip"), const_cast<char*>("-l"), path.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    double childSeconds = 0;
-    for (auto _ : state) {
-        pid_t pid = 0;
-        int status = 0;
-        rusage usage{};
-        if (posix_spawnp(&pid, "unzip", &actions, nullptr, argv, environ) != 0 ||
-            wait4(pid, &status, 0, &usage) < 0 || status != 0)
-            state.SkipWithError("unzip -l failed");
-        childSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    state.counters["unzip_cpu_ms"] =
-        benchmark::Counter(childSeconds * 1000, benchmark::Counter::kAvgIterations);
+    ostrilo::bench::timePeerCommand(state, {"unzip", "-l", path}, "unzip_cpu_ms");
     state.SetComplexityN(state.range(0));
 }
 

@@ -4,6 +4,7 @@
 // One refresh of the file list over a folder of 50,000 files, as when a file
 // arrives in the shown download folder, against `ls -1` on the same folder in
 // the same run.
+#include "peer_command.h"
 #include "windows/main/file_list_box.h"
 
 #include <QApplication>
@@ -11,12 +12,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -63,27 +58,8 @@ void refreshUnchanged(benchmark::State& state) {
 BENCHMARK(refreshUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void lsOne(benchmark::State& state) {
-    const QByteArray path = QFile::encodeName(folder);
-    char ls[] = "ls";
-    char one[] = "-1";
-    char* argv[] = {ls, one, const_cast<char*>(path.constData()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    // The CPU column counts this process only; ls's own time is kept apart.
-    double childSeconds = 0;
-    for (auto _ : state) {
-        pid_t pid = 0;
-        int status = 0;
-        rusage usage{};
-        if (posix_spawnp(&pid, "ls", &actions, nullptr, argv, environ) != 0 ||
-            wait4(pid, &status, 0, &usage) < 0 || status != 0)
-            state.SkipWithError("ls -1 failed");
-        childSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    state.counters["ls_cpu_ms"] = benchmark::Counter(childSeconds * 1000, benchmark::Counter::kAvgIterations);
+    ostrilo::bench::timePeerCommand(state, {"ls", "-1", QFile::encodeName(folder).toStdString()},
+                                    "ls_cpu_ms");
 }
 BENCHMARK(lsOne)->Unit(benchmark::kMillisecond)->UseRealTime();
 
