@@ -41,6 +41,17 @@ QByteArrayList listedNames(const QByteArray& listing) {
 class Unzip32Test : public testing::Test {
 protected:
     QString path(const QString& name) const { return dir.path() + "/" + name; }
+
+    // secret.zip, holding secret.pac under a password, as Info-ZIP writes it.
+    QString encryptedZip() const {
+        test::writeBytes(path("secret.pac"), "top secret");
+        QProcess zip;
+        zip.setWorkingDirectory(dir.path());
+        zip.start("zip", {"-q", "-P", "password", "secret.zip", "secret.pac"});
+        EXPECT_TRUE(zip.waitForFinished(60000));
+        EXPECT_EQ(zip.exitCode(), 0);
+        return path("secret.zip");
+    }
     QString zipOf(const std::vector<FixtureEntry>& entries, const QString& name = "a.zip") {
         test::writeZip(path(name), entries);
         return path(name);
@@ -319,13 +330,7 @@ TEST_F(Unzip32Test, DamagedOrEncryptedEntriesLeaveTheTargetAsItWas) {
     holed.remove(holed.indexOf(QByteArray(100, 'c')) + 100, 20000); // data cut short, headers after it kept
     test::writeBytes(cut, holed);
 
-    const QString encrypted = path("secret.zip");
-    test::writeBytes(path("secret.pac"), "top secret");
-    QProcess zip;
-    zip.setWorkingDirectory(dir.path());
-    zip.start("zip", {"-q", "-P", "password", "secret.zip", "secret.pac"});
-    ASSERT_TRUE(zip.waitForFinished(60000));
-    ASSERT_EQ(zip.exitCode(), 0);
+    const QString encrypted = encryptedZip();
 
     struct Case {
         QString archive;
@@ -372,12 +377,7 @@ TEST_F(Unzip32Test, NamingAnEntryAnswersAsItsExtractionWouldAndWritesNothing) {
         "import sys, zipfile\n"
         "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_LZMA) as z: z.writestr('lz.pac', 'lzma')\n",
         path("lzma.zip"));
-    test::writeBytes(path("secret.pac"), "top secret");
-    QProcess zip;
-    zip.setWorkingDirectory(dir.path());
-    zip.start("zip", {"-q", "-P", "password", "secret.zip", "secret.pac"});
-    ASSERT_TRUE(zip.waitForFinished(60000));
-    ASSERT_EQ(zip.exitCode(), 0);
+    const QString encrypted = encryptedZip();
 
     struct Case {
         QString archive;
@@ -398,7 +398,7 @@ TEST_F(Unzip32Test, NamingAnEntryAnswersAsItsExtractionWouldAndWritesNothing) {
         {archive, "crc.pac", UNZIP32_ERROR_CORRUPT},
         {damaged, "dog.pac", UNZIP32_ERROR_ARCHIVE},
         {path("lzma.zip"), "lz.pac", UNZIP32_ERROR_METHOD},
-        {path("secret.zip"), "secret.pac", UNZIP32_ERROR_ENTRY_REFUSED},
+        {encrypted, "secret.pac", UNZIP32_ERROR_ENTRY_REFUSED},
         {path("missing.zip"), "dog.pac", UNZIP32_ERROR_ARCHIVE},
     };
     for (const auto& [archivePath, entry, code, text] : table) {

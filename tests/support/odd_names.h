@@ -10,9 +10,11 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace ostrilo::test {
@@ -45,6 +47,13 @@ inline const std::vector<OddName>& oddNames() {
         {"emoji beside a lone 0xFF", "\xF0\x9F\x92\x80\xFF", QStringLiteral("\U0001F480\uFFFD")},
     };
     return table;
+}
+
+// An empty file made under the given bytes.
+inline void touch(const QString& path) {
+    const int fd = ::creat(bytesFromText(path).constData(), 0644);
+    ASSERT_GE(fd, 0) << bytesFromText(path).toStdString();
+    ::close(fd);
 }
 
 // A folder made under the given bytes, whatever the text functions of Qt

@@ -30,11 +30,7 @@
 namespace ostrilo {
 namespace {
 
-void touch(const QString& path) {
-    const int fd = ::creat(bytesFromText(path).constData(), 0644);
-    ASSERT_GE(fd, 0) << bytesFromText(path).toStdString();
-    ::close(fd);
-}
+using test::touch;
 
 class MainFormTest : public testing::Test {
 protected:
