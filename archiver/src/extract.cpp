@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -78,6 +79,10 @@ public:
                 break;
         }
         created_ = fd_.get() >= 0;
+        // Held while the file lives: a cleaner after a kill removes only a
+        // partial file nobody holds.
+        if (created_)
+            ::flock(fd_.get(), LOCK_EX | LOCK_NB);
     }
     ~TemporaryFile() {
         fd_.reset();

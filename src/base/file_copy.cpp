@@ -8,6 +8,7 @@
 #include "base/name_text.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,18 +25,27 @@ bool copyContents(int from, int to) {
     });
 }
 
+const QByteArray kCopyPrefix = ".ostrilo-copy-";
+
 } // namespace
+
+bool isCopyPartial(const QByteArray& name, const QByteArray& pid) {
+    const QByteArray prefix = kCopyPrefix + pid + '-';
+    return name.startsWith(prefix) && name.size() == prefix.size() + 6;
+}
 
 bool copyFileReplacing(const QString& source, const QString& target) {
     const FileDescriptor in(::open(bytesFromText(source).constData(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0)
         return false;
     const QByteArray targetPath = bytesFromText(target);
-    QByteArray partialPath = folderOfPath(targetPath) + "/.ostrilo-copy-XXXXXX";
+    QByteArray partialPath =
+        folderOfPath(targetPath) + '/' + kCopyPrefix + QByteArray::number(qint64(::getpid())) + "-XXXXXX";
     FileDescriptor out(::mkostemp(partialPath.data(), O_CLOEXEC));
     if (out.get() < 0)
         return false;
     PartialFile partial(partialPath);
+    ::flock(out.get(), LOCK_EX | LOCK_NB);
     if (!copyContents(in.get(), out.get()))
         return false;
     // A file system without Unix modes (a FAT stick) may refuse this; the

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace ostrilo {
@@ -12,5 +13,10 @@ namespace ostrilo {
 // leaves the target as it was, and a link at the target is replaced rather
 // than written through. False when the copy could not be made.
 bool copyFileReplacing(const QString& source, const QString& target);
+
+// Whether a file name is the partial copy that process `pid` makes beside a
+// target: ".ostrilo-copy-PID-XXXXXX". Its maker holds a lock on it while it
+// lives, so that a cleaner can tell one left by a killed copy.
+bool isCopyPartial(const QByteArray& name, const QByteArray& pid);
 
 } // namespace ostrilo

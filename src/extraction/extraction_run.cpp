@@ -13,8 +13,6 @@
 
 #include <QCoreApplication>
 
-#include <QCoreApplication>
-
 namespace ostrilo {
 namespace {
 
@@ -33,11 +31,19 @@ const RunText kCopyFailed{QT_TRANSLATE_NOOP("ExtractionRun", "おやつの複製
 const RunText kUnusableName{QT_TRANSLATE_NOOP("ExtractionRun", "使用できない文字を含むファイル名です")};
 const RunText kNoPostPetFolder{QT_TRANSLATE_NOOP("ExtractionRun", "ＰｏｓｔＰｅｔフォルダが見つかりません")};
 
-QString keepFailedText(bool storeCopy, const QString& destination) {
-    const QString text =
-        storeCopy
-            ? QCoreApplication::translate("ExtractionRun", "元のファイルを残せないため複製しませんでした")
-            : QCoreApplication::translate("ExtractionRun", "元のファイルを残せないため解凍しませんでした");
+// A file that stood there could not be kept, or the history could not
+// record a new one: the box says which.
+QString keepFailedText(bool storeCopy, bool replacing, const QString& destination) {
+    QString text;
+    if (replacing)
+        text = storeCopy ? QCoreApplication::translate("ExtractionRun",
+                                                       "元のファイルを残せないため複製しませんでした")
+                         : QCoreApplication::translate("ExtractionRun",
+                                                       "元のファイルを残せないため解凍しませんでした");
+    else
+        text = storeCopy
+                   ? QCoreApplication::translate("ExtractionRun", "履歴に記録できないため複製しませんでした")
+                   : QCoreApplication::translate("ExtractionRun", "履歴に記録できないため解凍しませんでした");
     return text + QLatin1Char('\n') + displayText(destination);
 }
 
@@ -131,6 +137,8 @@ private:
         if (in_.journal) {
             if (!extractRecorded(archive, name, folderName, destination, command, output))
                 return;
+        } else if (!mayReplaceWithoutHistory(archive, name, destination)) {
+            return;
         } else if (library_.unZip(command, output) != 0) {
             ui_.showError(kExtractFailed);
             return;
@@ -175,9 +183,21 @@ private:
         try {
             return in_.journal->beginWrite(journalRun_, planned);
         } catch (const Exception&) {
-            ui_.showError(keepFailedText(planned.storeCopy, planned.destination));
+            ui_.showError(
+                keepFailedText(planned.storeCopy, pathExists(planned.destination), planned.destination));
             return std::nullopt;
         }
+    }
+
+    // Without a history the old bytes of a file are gone once it is
+    // replaced: the user decides first. The file's name is the library's own
+    // rule; one it cannot name is left to the extraction's own failure.
+    bool mayReplaceWithoutHistory(const QString& archive, const std::string& name, const QString& folder) {
+        QByteArray planned;
+        if (library_.unZip("-n " + quoted(archive) + " " + QByteArray::fromStdString(name), planned) != 0)
+            return true;
+        const QString destination = joinPath(folder, textFromBytes(writtenFileName(planned)));
+        return !pathExists(destination) || ui_.replaceWithoutHistory(destination);
     }
 
     // A record left pending here is settled by the journal's next opening.

@@ -31,6 +31,10 @@ public:
     virtual void showError(const QString& text) = 0;
     virtual void showInfo(const QString& text) = 0;
     virtual std::unique_ptr<KindQuestion> createQuestion() = 0;
+    // Asked before a file is replaced while the history cannot keep its old
+    // bytes: true to replace it all the same. A caller that keeps no history
+    // on purpose has nothing to ask.
+    virtual bool replaceWithoutHistory(const QString& /*destination*/) { return true; }
 };
 
 // What the run reads from the main window.
@@ -42,7 +46,8 @@ struct RunInputs {
     QString storeFolder;
     bool copySnacks = false;
     // Where every file the run writes is recorded, its old bytes kept; none
-    // when the journal cannot be used, and the run goes on without it.
+    // when the journal cannot be used, and the run goes on without it,
+    // asking before it replaces a file.
     Journal* journal = nullptr;
 };
 

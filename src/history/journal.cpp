@@ -4,6 +4,7 @@
 #include "history/journal.h"
 
 #include "base/exception.h"
+#include "base/file_copy.h"
 #include "base/file_placement.h"
 #include "base/name_text.h"
 #include "base/paths.h"
@@ -13,7 +14,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -25,7 +28,7 @@ namespace {
 
 // The layout this program writes; a journal of a higher number comes from a
 // newer Ostrilo and is left alone.
-constexpr qint64 kSchemaVersion = 1;
+constexpr qint64 kSchemaVersion = 2;
 
 // Times are milliseconds since the epoch, UTC; paths and archive names are
 // file-system bytes; digests are lower-case hex, NULL for "no file".
@@ -50,6 +53,20 @@ CREATE INDEX writes_at_destination ON writes(destination, id);
 CREATE INDEX writes_before ON writes(before);
 CREATE INDEX writes_pending ON writes(id) WHERE state = 0;
 PRAGMA user_version = 1;
+)";
+
+// The second version keeps the replaced file's mode and owner, which undone
+// write a deferred undo rides on, the writer's process for its partial files,
+// and an undo under way as a state of its own.
+const char* const kSchemaTwo = R"(
+ALTER TABLE writes ADD COLUMN before_mode INTEGER;
+ALTER TABLE writes ADD COLUMN before_owner INTEGER;
+ALTER TABLE writes ADD COLUMN before_group INTEGER;
+ALTER TABLE writes ADD COLUMN deferred_to INTEGER;
+ALTER TABLE writes ADD COLUMN writer_pid INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX writes_unsettled ON writes(id) WHERE state IN (0, 3);
+CREATE INDEX writes_deferred ON writes(deferred_to) WHERE deferred_to IS NOT NULL;
+PRAGMA user_version = 2;
 )";
 
 enum class Opening { Ready, Damaged, Newer, NotWritable };
@@ -112,6 +129,13 @@ Opening prepare(SqliteDatabase& db) {
         db.execute(kSchema);
         transaction.commit();
     }
+    if (found < 2) {
+        SqliteTransaction transaction(db);
+        // Another copy may have brought it up to date meanwhile.
+        if (singleNumber(db, "PRAGMA user_version") < 2)
+            db.execute(kSchemaTwo);
+        transaction.commit();
+    }
     {
         SqliteStatement mode = db.prepare("PRAGMA journal_mode = WAL");
         if (!mode.step() || mode.text(0).value_or(QString()) != QLatin1String("wal"))
@@ -121,22 +145,34 @@ Opening prepare(SqliteDatabase& db) {
     // A journal of this version lacking its tables is damaged.
     db.prepare("SELECT number, started FROM runs LIMIT 0").run();
     db.prepare("SELECT id, run, archive, entry, kind_folder, destination, store_copy, replaced, before, "
-               "after, state FROM writes LIMIT 0")
+               "after, state, before_mode, before_owner, before_group, deferred_to, writer_pid FROM writes "
+               "LIMIT 0")
         .run();
+    // A damaged page inside an otherwise readable file shows here rather
+    // than at some later step.
+    {
+        SqliteStatement check = db.prepare("PRAGMA quick_check");
+        if (!check.step() || check.text(0).value_or(QString()) != QLatin1String("ok"))
+            return Opening::Damaged;
+    }
     return Opening::Ready;
 }
 
 // The damaged journal and its kept files go aside under one suffix, for
 // whoever wants to look at them: nothing is deleted.
-bool moveAside(const QByteArray& folder) {
+// Gives the path the journal went to, or nothing when it could not be moved.
+std::optional<QByteArray> moveAside(const QByteArray& folder) {
     const QByteArray suffix =
-        ".damaged-" + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")).toLatin1();
+        ".damaged-" +
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")).toLatin1();
     for (const char* name : {"journal.sqlite-wal", "journal.sqlite-shm", "journal.sqlite", "kept"}) {
         const QByteArray from = folder + '/' + name;
         if (::rename(from.constData(), (from + suffix).constData()) != 0 && errno != ENOENT)
-            return false;
+            return std::nullopt;
     }
-    return makeFolders(folder + "/kept") && syncFolder(folder) == 0;
+    if (!makeFolders(folder + "/kept") || syncFolder(folder) != 0)
+        return std::nullopt;
+    return folder + "/journal.sqlite" + suffix;
 }
 
 qint64 sizeOnDisk(const QByteArray& path) {
@@ -196,28 +232,56 @@ QString Journal::defaultFolder() {
     return base + QStringLiteral("/Halgarth/Ostrilo");
 }
 
+namespace {
+
+// A journal that cannot be written is still read, for the history to list.
+std::unique_ptr<Journal::Impl> openReadOnly(const QByteArray& base) {
+    const QByteArray databasePath = base + "/journal.sqlite";
+    if (::access(databasePath.constData(), R_OK) != 0)
+        return nullptr;
+    for (const auto access : {SqliteDatabase::Access::ReadOnly, SqliteDatabase::Access::Unchanging}) {
+        try {
+            auto db = std::make_unique<SqliteDatabase>(databasePath, access);
+            if (singleNumber(*db, "PRAGMA user_version") != kSchemaVersion)
+                continue;
+            db->prepare("SELECT deferred_to FROM writes LIMIT 0").run();
+            auto impl = std::make_unique<Journal::Impl>(base, std::move(db), -1);
+            impl->readOnly = true;
+            return impl;
+        } catch (const SqliteFailure&) {
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 std::unique_ptr<Journal> Journal::open(const QString& folder, QString& whyUnavailable) {
     whyUnavailable.clear();
     const QString notWritable = QCoreApplication::translate("Journal", "履歴のフォルダに書き込めません") +
                                 QLatin1Char('\n') + displayText(folder);
     const QByteArray base = bytesFromText(folder);
-    if (!makeFolders(base) || !makeFolders(base + "/kept") || !writableFolder(base) ||
-        !writableFolder(base + "/kept")) {
+    const auto readOnly = [&]() -> std::unique_ptr<Journal> {
         whyUnavailable = notWritable;
-        return nullptr;
-    }
+        std::unique_ptr<Impl> impl = openReadOnly(base);
+        return impl ? std::unique_ptr<Journal>(new Journal(std::move(impl))) : nullptr;
+    };
+    if (!makeFolders(base) || !makeFolders(base + "/kept") || !writableFolder(base) ||
+        !writableFolder(base + "/kept"))
+        return readOnly();
     auto lock = std::make_unique<FileDescriptor>(
         ::open((base + "/journal.lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (lock->get() < 0) {
-        whyUnavailable = notWritable;
-        return nullptr;
-    }
-    // Alone, this process may settle what a run cut short left pending: no
-    // other is in the middle of a write.
+    auto locksFile = std::make_unique<FileDescriptor>(
+        ::open((base + "/writes.lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (lock->get() < 0 || locksFile->get() < 0)
+        return readOnly();
+    // Alone, this process may look for kept bytes no record names and move a
+    // damaged journal aside: no other is using them.
     const bool alone = ::flock(lock->get(), LOCK_EX | LOCK_NB) == 0;
     if (!alone)
         ::flock(lock->get(), LOCK_SH);
     const QByteArray databasePath = base + "/journal.sqlite";
+    QByteArray movedAside;
     for (int attempt = 0;; ++attempt) {
         Opening opening = Opening::Damaged;
         std::unique_ptr<SqliteDatabase> db;
@@ -225,16 +289,19 @@ std::unique_ptr<Journal> Journal::open(const QString& folder, QString& whyUnavai
             db = std::make_unique<SqliteDatabase>(databasePath);
             opening = prepare(*db);
             if (opening == Opening::Ready) {
-                auto impl = std::make_unique<Impl>(base, std::move(db));
+                auto impl = std::make_unique<Impl>(base, std::move(db), locksFile->get());
+                // Only a session that ended without closing its journal can
+                // have left kept bytes behind.
+                impl->reconcile(alone, readMark(lock->get()) != kClosed);
                 if (alone) {
-                    // Only a session that ended without closing its journal
-                    // can have left kept bytes behind.
-                    impl->reconcile(readMark(lock->get()) != kClosed);
                     writeMark(lock->get(), kOpen);
                     ::flock(lock->get(), LOCK_SH);
                 }
                 impl->lock = std::move(lock);
-                return std::unique_ptr<Journal>(new Journal(std::move(impl)));
+                impl->locksFile = std::move(locksFile);
+                auto journal = std::unique_ptr<Journal>(new Journal(std::move(impl)));
+                journal->movedAside_ = textFromBytes(movedAside);
+                return journal;
             }
         } catch (const SqliteFailure& failure) {
             opening = isDamage(failure) ? Opening::Damaged : Opening::NotWritable;
@@ -245,33 +312,198 @@ std::unique_ptr<Journal> Journal::open(const QString& folder, QString& whyUnavai
                 QCoreApplication::translate("Journal", "履歴は新しい版のOstriloで作られたため使えません");
             return nullptr;
         case Opening::NotWritable:
-            whyUnavailable = notWritable;
-            return nullptr;
+            db.reset();
+            return readOnly();
         case Opening::Damaged:
         case Opening::Ready:
             break;
         }
         db.reset();
-        if (attempt > 0 || !alone || !moveAside(base)) {
+        std::optional<QByteArray> aside;
+        if (attempt == 0 && alone)
+            aside = moveAside(base);
+        if (!aside) {
             whyUnavailable = QCoreApplication::translate("Journal", "履歴が壊れていて使えません");
             return nullptr;
         }
+        movedAside = *aside;
     }
 }
 
-void Journal::Impl::reconcile(bool sweepKept) {
-    std::vector<qint64> pending;
-    SqliteStatement query = db->prepare("SELECT id FROM writes WHERE state = 0 ORDER BY id");
-    while (query.step())
-        pending.push_back(query.integer(0));
-    for (const qint64 write : pending)
-        settle(write);
-    if (!pending.empty()) {
+bool Journal::writable() const {
+    return !d_->readOnly;
+}
+
+QString Journal::movedAside() const {
+    return movedAside_;
+}
+
+std::optional<QString> WriteRecord::beforeDigest() const {
+    if (before)
+        return before->digest;
+    return std::nullopt;
+}
+
+std::optional<WriteRecord> Journal::Impl::record(qint64 id) const {
+    SqliteStatement query = db->prepare(
+        "SELECT id, run, destination, before, after, state, before_mode, before_owner, before_group, "
+        "deferred_to, writer_pid FROM writes WHERE id = ?");
+    query.bind(1, id);
+    if (!query.step())
+        return std::nullopt;
+    WriteRecord record;
+    record.id = query.integer(0);
+    record.run = query.integer(1);
+    record.destination = query.bytes(2);
+    if (const std::optional<QString> digest = query.text(3)) {
+        KeptFile keptFile;
+        keptFile.digest = *digest;
+        // A record of the first version knew no mode: the kept file's own is
+        // the best there is.
+        if (query.text(6)) {
+            keptFile.mode = mode_t(query.integer(6));
+            keptFile.owner = uid_t(query.integer(7));
+            keptFile.group = gid_t(query.integer(8));
+        } else {
+            struct stat st {};
+            if (::stat(kept.pathOf(*digest).constData(), &st) == 0)
+                keptFile.mode = st.st_mode & 07777;
+        }
+        record.before = keptFile;
+    }
+    record.after = query.text(4);
+    record.state = WriteState(query.integer(5));
+    if (query.text(9))
+        record.deferredTo = query.integer(9);
+    record.writerPid = query.integer(10);
+    return record;
+}
+
+QByteArray undoPartialName(qint64 write) {
+    return ".ostrilo-undo-" + QByteArray::number(write);
+}
+
+namespace {
+
+// The archiver writes an entry to ".unzip32-PID-N.tmp" beside it and renames
+// it into place.
+bool isArchiverPartial(const QByteArray& name, const QByteArray& pid) {
+    const QByteArray prefix = ".unzip32-" + pid + '-';
+    if (!name.startsWith(prefix) || !name.endsWith(".tmp"))
+        return false;
+    const QByteArray counter = name.mid(prefix.size(), name.size() - prefix.size() - 4);
+    return !counter.isEmpty() &&
+           std::all_of(counter.begin(), counter.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The partial files a gone writer of this process left in the folder: the
+// archiver's and the snack copy's, named with the writer's process, and an
+// undo's, named with the record. A file still locked has a live maker.
+void removePartialsOf(const WriteRecord& record) {
+    const QByteArray folder = folderOfPath(record.destination);
+    QList<QByteArray> names{undoPartialName(record.id)};
+    if (record.writerPid > 0) {
+        const QByteArray pid = QByteArray::number(record.writerPid);
+        DIR* dir = ::opendir(folder.constData());
+        if (dir) {
+            while (const dirent* entry = ::readdir(dir)) {
+                const QByteArray name(entry->d_name);
+                if (isArchiverPartial(name, pid) || isCopyPartial(name, pid))
+                    names.append(name);
+            }
+            ::closedir(dir);
+        }
+    }
+    for (const QByteArray& name : names) {
+        const QByteArray path = folder + '/' + name;
+        const FileDescriptor fd(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st {};
+        if (fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+    }
+}
+
+} // namespace
+
+void Journal::Impl::settle(const WriteRecord& record) {
+    const FileState now = fileStateAt(record.destination);
+    if (record.state == WriteState::Undoing) {
         SqliteTransaction transaction(*db);
-        db->execute("DELETE FROM runs WHERE NOT EXISTS (SELECT 1 FROM writes WHERE run = runs.number)");
+        if (now.is(record.beforeDigest())) {
+            db->prepare("UPDATE writes SET state = 2 WHERE id = ?").bind(1, record.id).run();
+            db->prepare("UPDATE writes SET deferred_to = NULL WHERE deferred_to = ?")
+                .bind(1, record.id)
+                .run();
+        } else {
+            db->prepare("UPDATE writes SET state = 1 WHERE id = ?").bind(1, record.id).run();
+        }
+        transaction.commit();
+        removePartialsOf(record);
+        if (now.is(record.beforeDigest()))
+            releaseUnneeded(record.beforeDigest());
+        return;
+    }
+    if (record.state != WriteState::Pending)
+        return;
+    if (now.is(record.beforeDigest())) {
+        {
+            SqliteTransaction transaction(*db);
+            db->prepare("DELETE FROM writes WHERE id = ?").bind(1, record.id).run();
+            transaction.commit();
+        }
+        removePartialsOf(record);
+        releaseUnneeded(record.beforeDigest());
+        return;
+    }
+    SqliteTransaction transaction(*db);
+    db->prepare("UPDATE writes SET after = ?, state = 1 WHERE id = ?")
+        .bindText(1, now.digestOrAbsent())
+        .bind(2, record.id)
+        .run();
+    transaction.commit();
+    removePartialsOf(record);
+}
+
+void Journal::Impl::settleAbandoned(const QByteArray& destination) {
+    std::vector<qint64> ids;
+    SqliteStatement query =
+        db->prepare("SELECT id FROM writes WHERE destination = ? AND state IN (0, 3) ORDER BY id");
+    query.bind(1, destination);
+    while (query.step())
+        if (!heldWrites.count(query.integer(0)))
+            ids.push_back(query.integer(0));
+    for (const qint64 id : ids)
+        if (const std::optional<WriteRecord> found = record(id))
+            settle(*found);
+}
+
+void Journal::Impl::dropEmptyRuns() {
+    db->execute("DELETE FROM runs WHERE NOT EXISTS (SELECT 1 FROM writes WHERE run = runs.number)");
+}
+
+void Journal::Impl::reconcile(bool alone, bool sweepKept) {
+    std::vector<std::pair<qint64, QByteArray>> unsettled;
+    SqliteStatement query =
+        db->prepare("SELECT id, destination FROM writes WHERE state IN (0, 3) ORDER BY id");
+    while (query.step())
+        unsettled.emplace_back(query.integer(0), query.bytes(1));
+    // A record whose destination nobody holds was left by a writer or an
+    // undo that is gone.
+    for (const auto& [id, destination] : unsettled) {
+        const QByteArray key = destinationKey(destination);
+        if (!locks.tryLock(key))
+            continue;
+        if (const std::optional<WriteRecord> found = record(id))
+            settle(*found);
+        locks.unlock(key);
+    }
+    if (!unsettled.empty()) {
+        SqliteTransaction transaction(*db);
+        dropEmptyRuns();
         transaction.commit();
     }
-    if (!sweepKept)
+    if (!alone || !sweepKept)
         return;
     // Kept bytes no record names: a keep whose record was never committed,
     // or a release cut short.
@@ -285,31 +517,6 @@ void Journal::Impl::reconcile(bool sweepKept) {
             kept.remove(digest);
 }
 
-void Journal::Impl::settle(qint64 write) {
-    SqliteStatement query = db->prepare("SELECT destination, before FROM writes WHERE id = ? AND state = 0");
-    query.bind(1, write);
-    if (!query.step())
-        return;
-    const QByteArray destination = query.bytes(0);
-    const std::optional<QString> before = query.text(1);
-    const FileState now = fileStateAt(destination);
-    if (now.is(before)) {
-        {
-            SqliteTransaction transaction(*db);
-            db->prepare("DELETE FROM writes WHERE id = ?").bind(1, write).run();
-            transaction.commit();
-        }
-        releaseUnneeded(before);
-        return;
-    }
-    SqliteTransaction transaction(*db);
-    db->prepare("UPDATE writes SET after = ?, state = 1 WHERE id = ?")
-        .bindText(1, now.digestOrAbsent())
-        .bind(2, write)
-        .run();
-    transaction.commit();
-}
-
 bool Journal::Impl::needed(const QString& digest) const {
     SqliteStatement query = db->prepare("SELECT 1 FROM writes WHERE before = ? AND state != 2 LIMIT 1");
     query.bindText(1, digest);
@@ -317,7 +524,12 @@ bool Journal::Impl::needed(const QString& digest) const {
 }
 
 void Journal::Impl::releaseUnneeded(const std::optional<QString>& digest) {
-    if (digest && !needed(*digest))
+    if (!digest)
+        return;
+    // A keep of the same bytes elsewhere holds this key until its record
+    // says it needs them.
+    const LockHold hold(locks, keptKey(*digest));
+    if (hold.held() && !needed(*digest))
         kept.remove(*digest);
 }
 
@@ -381,49 +593,6 @@ std::vector<JournalFile> Journal::files(qint64 runNumber) const {
         throw Exception(journalFailureText());
     }
     return result;
-}
-
-namespace {
-
-// Forgets the finished records `where` picks (its one parameter bound to
-// `value`), then their runs once empty, then the kept bytes no one needs.
-void forget(Journal::Impl& d, const char* where, qint64 value) {
-    try {
-        QSet<QString> released;
-        {
-            SqliteTransaction transaction(*d.db);
-            SqliteStatement kept = d.db->prepare(
-                (QByteArray(
-                     "SELECT DISTINCT before FROM writes WHERE state != 0 AND before IS NOT NULL AND ") +
-                 where)
-                    .constData());
-            kept.bind(1, value);
-            while (kept.step())
-                released.insert(kept.text(0).value_or(QString()));
-            d.db->prepare((QByteArray("DELETE FROM writes WHERE state != 0 AND ") + where).constData())
-                .bind(1, value)
-                .run();
-            d.db->execute("DELETE FROM runs WHERE NOT EXISTS (SELECT 1 FROM writes WHERE run = runs.number)");
-            transaction.commit();
-        }
-        for (const QString& digest : released)
-            d.releaseUnneeded(digest);
-        // The room of the deleted rows goes back to the file system.
-        d.db->prepare("PRAGMA incremental_vacuum").run();
-        d.db->prepare("PRAGMA wal_checkpoint(TRUNCATE)").run();
-    } catch (const SqliteFailure&) {
-        throw Exception(journalFailureText());
-    }
-}
-
-} // namespace
-
-void Journal::forgetRun(qint64 runNumber) {
-    forget(*d_, "run = ?", runNumber);
-}
-
-void Journal::forgetBefore(const QDateTime& when) {
-    forget(*d_, "run IN (SELECT number FROM runs WHERE started < ?)", when.toMSecsSinceEpoch());
 }
 
 qint64 Journal::spaceUsed() const {

@@ -75,11 +75,18 @@ public:
     // $XDG_DATA_HOME/Halgarth/Ostrilo (~/.local/share/Halgarth/Ostrilo).
     static QString defaultFolder();
 
-    // Opens the journal in `folder`, creating it when missing, and reconciles
-    // a run that was cut short with the files on disk. Null when the journal
-    // cannot be used (damaged: moved aside and a new one started instead; from
-    // a newer version; not writable), with the reason in `whyUnavailable`.
+    // Opens the journal in `folder`, creating it when missing, and settles
+    // what a run or an undo cut short left, from the files on disk. A damaged
+    // journal is moved aside with its kept files and a new one started
+    // (movedAside() says where it went). Null when the journal cannot be used
+    // (from a newer version; damaged while another copy has it open), with the
+    // reason in `whyUnavailable`. One that cannot be written is opened for
+    // reading only, with the reason in `whyUnavailable` and writable() false.
     static std::unique_ptr<Journal> open(const QString& folder, QString& whyUnavailable);
+
+    bool writable() const;
+    // Where this opening moved a damaged journal; empty when it did not.
+    QString movedAside() const;
 
     // Runs, newest first, `limit` of them from the `offset`-th.
     std::vector<JournalRun> runs(qint64 offset, qint64 limit) const;
@@ -87,13 +94,23 @@ public:
     // The files of one run, in the order they were written.
     std::vector<JournalFile> files(qint64 runNumber) const;
 
-    // Takes one run back; may be run again after a partial failure.
+    // Takes one run back; may be run again after a partial failure. Raises
+    // Exception when the run is no longer in the journal (forgotten meanwhile,
+    // perhaps by another copy of the program).
     UndoResult undo(qint64 runNumber);
 
-    // Forgets runs: what is forgotten can no longer be undone, and the kept
-    // bytes no other record needs are deleted.
-    void forgetRun(qint64 runNumber);
-    void forgetBefore(const QDateTime& when);
+    // Forgets runs, giving how many were forgotten: what is forgotten can no
+    // longer be undone on its own. A forgotten file's change joins the
+    // earlier live run that wrote the same file, so that undoing every live
+    // run still ends with what stood before the first of them; an undo that
+    // was waiting on the forgotten run goes on waiting on the next run of
+    // that file, or, with none, its run is reopened (runsReopened()). Kept
+    // bytes no record needs any more are deleted.
+    qint64 forgetRun(qint64 runNumber);
+    qint64 forgetBefore(const QDateTime& when);
+    // The runs the last forget reopened: their undo was waiting on a run
+    // that is now forgotten, and must be done again.
+    std::vector<qint64> runsReopened() const;
 
     // Bytes the database and the kept files take on disk.
     qint64 spaceUsed() const;
@@ -120,6 +137,8 @@ public:
 private:
     explicit Journal(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d_;
+    QString movedAside_;
+    std::vector<qint64> reopened_;
 };
 
 } // namespace ostrilo

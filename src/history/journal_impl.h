@@ -5,43 +5,82 @@
 
 #include "base/file_descriptor.h"
 #include "history/journal.h"
+#include "history/journal_locks.h"
 #include "history/kept_files.h"
 #include "history/sqlite_database.h"
 
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace ostrilo {
 
 // What a write record says of its file.
-enum class WriteState { Pending = 0, Done = 1, Undone = 2 };
+enum class WriteState {
+    Pending = 0, // being written: its writer holds the destination
+    Done = 1,
+    Undone = 2,
+    Undoing = 3 // its undo is putting the old bytes back
+};
+
+// One write record as the journal's steps read it.
+struct WriteRecord {
+    qint64 id = 0;
+    qint64 run = 0;
+    QByteArray destination;
+    std::optional<KeptFile> before; // nothing: no file stood there
+    std::optional<QString> after;
+    WriteState state = WriteState::Pending;
+    // For an undone record whose undo waits on a later write of the same
+    // file: that write, which now undoes to what stood before this one.
+    std::optional<qint64> deferredTo;
+    qint64 writerPid = 0;
+
+    std::optional<QString> beforeDigest() const;
+};
 
 struct Journal::Impl {
-    Impl(const QByteArray& folder, std::unique_ptr<SqliteDatabase> database)
-        : kept(folder + "/kept"), db(std::move(database)), databasePath(folder + "/journal.sqlite") {}
+    Impl(const QByteArray& folder, std::unique_ptr<SqliteDatabase> database, int locksFile)
+        : kept(folder + "/kept"), db(std::move(database)), locks(locksFile), folder(folder),
+          databasePath(folder + "/journal.sqlite") {}
 
     KeptFiles kept;
     std::unique_ptr<SqliteDatabase> db;
+    JournalLocks locks;
+    QByteArray folder;
     QByteArray databasePath;
     // Held shared while the journal is open; exclusive while reconciling.
     // Its one byte tells whether the last session closed the journal.
     std::unique_ptr<FileDescriptor> lock;
+    std::unique_ptr<FileDescriptor> locksFile;
     bool markedOpen = false;
+    bool readOnly = false;
+    // The destinations this journal holds while their writes are pending.
+    std::map<qint64, std::unique_ptr<LockHold>> heldWrites;
 
     // Before this session keeps anything: a session that ends without
     // closing the journal must be known to the next opening, which then
     // looks for kept bytes no record names.
     void markOpenOnDisk();
 
-    // Settles a pending record from what stands at its destination: still
-    // what stood there before, so never written: the record goes; anything
-    // else: written, and recorded as done.
-    void settle(qint64 write);
-    // Deletes kept bytes that no pending or done record needs any more.
+    std::optional<WriteRecord> record(qint64 id) const;
+    // Settles a record whose writer or undoer is gone, from what stands at
+    // its destination; the caller holds the destination. A pending write
+    // that left its file as it was never happened: the record goes; anything
+    // else was written, and is recorded as done. An undo that put the old
+    // bytes back is recorded as done; otherwise the write stands. Our own
+    // partial files of that writer are removed.
+    void settle(const WriteRecord& record);
+    // Settles every record of the destination whose owner is gone; the
+    // caller holds the destination.
+    void settleAbandoned(const QByteArray& destination);
+    // Deletes kept bytes that no record needs any more.
     void releaseUnneeded(const std::optional<QString>& digest);
     bool needed(const QString& digest) const;
-    // What open() does when no other process has the journal open; kept
-    // files no record needs are looked for only when asked.
-    void reconcile(bool sweepKept);
+    // What open() does: records left by writers that are gone are settled;
+    // alone, kept files no record needs are looked for too when asked.
+    void reconcile(bool alone, bool sweepKept);
+    void dropEmptyRuns();
 };
 
 // The message of a failure of the database, for the user.
@@ -49,5 +88,9 @@ QString journalFailureText();
 
 // The errno of a file operation as words for the user.
 QString fileErrorText(int error);
+
+// The name of an undo's partial file beside its destination: one per record,
+// so that a settle finds exactly what a killed undo left.
+QByteArray undoPartialName(qint64 write);
 
 } // namespace ostrilo

@@ -8,22 +8,36 @@
 #include "history/journal_impl.h"
 
 #include <QCoreApplication>
+#include <unistd.h>
 
 namespace ostrilo {
 
 qint64 Journal::beginWrite(qint64& run, const PlannedWrite& write) {
+    if (d_->readOnly)
+        throw Exception(journalFailureText());
     const QByteArray destination = bytesFromText(write.destination);
-    std::optional<QString> before;
+    // Held until the write is finished or abandoned: no other copy keeps,
+    // writes or undoes this file meanwhile.
+    auto hold = std::make_unique<LockHold>(d_->locks, destinationKey(destination));
+    if (!hold->held())
+        throw Exception(journalFailureText());
+    try {
+        d_->settleAbandoned(destination);
+    } catch (const SqliteFailure&) {
+        throw Exception(journalFailureText());
+    }
+    std::optional<KeptFile> before;
+    std::unique_ptr<LockHold> keptHold;
     const FileState now = fileStateAt(destination);
     if (now.kind == FileState::Kind::Other)
         throw Exception(now.error ? fileErrorText(now.error)
                                   : QCoreApplication::translate("Journal", "ファイルではないものがあります"));
     if (now.kind == FileState::Kind::File) {
         d_->markOpenOnDisk();
-        QString digest;
-        if (const int error = d_->kept.keep(destination, digest))
+        KeptFile kept;
+        if (const int error = d_->kept.keep(destination, kept, d_->locks, keptHold))
             throw Exception(fileErrorText(error));
-        before = digest;
+        before = kept;
     }
     try {
         SqliteTransaction transaction(*d_->db);
@@ -36,25 +50,32 @@ qint64 Journal::beginWrite(qint64& run, const PlannedWrite& write) {
                 .run();
             run = d_->db->lastInsertId();
         }
-        d_->db
-            ->prepare(
-                "INSERT INTO writes(run, archive, entry, kind_folder, destination, store_copy, replaced, "
-                "before, after, state) VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULL, 0)")
-            .bind(1, run)
+        SqliteStatement insert = d_->db->prepare(
+            "INSERT INTO writes(run, archive, entry, kind_folder, destination, store_copy, replaced, before, "
+            "after, state, before_mode, before_owner, before_group, writer_pid) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULL, 0, ?, ?, ?, ?)");
+        insert.bind(1, run)
             .bind(2, bytesFromText(write.archive))
             .bind(3, bytesFromText(write.entry))
             .bind(4, bytesFromText(write.kindFolder))
             .bind(5, destination)
             .bind(6, qint64(write.storeCopy))
             .bind(7, qint64(before.has_value()))
-            .bindText(8, before)
-            .run();
+            .bindText(8, before ? std::optional<QString>(before->digest) : std::nullopt)
+            .bind(12, qint64(::getpid()));
+        if (before)
+            insert.bind(9, qint64(before->mode))
+                .bind(10, qint64(before->owner))
+                .bind(11, qint64(before->group));
+        insert.run();
         const qint64 id = d_->db->lastInsertId();
         transaction.commit();
+        d_->heldWrites[id] = std::move(hold);
         return id;
     } catch (const SqliteFailure&) {
+        keptHold.reset();
         try {
-            d_->releaseUnneeded(before);
+            d_->releaseUnneeded(before ? std::optional<QString>(before->digest) : std::nullopt);
         } catch (const SqliteFailure&) {
             // The next open sweeps kept bytes no record names.
         }
@@ -63,6 +84,15 @@ qint64 Journal::beginWrite(qint64& run, const PlannedWrite& write) {
 }
 
 void Journal::finishWrite(qint64 write) {
+    // The destination is free again however this ends.
+    const std::unique_ptr<LockHold> hold = [&] {
+        auto found = d_->heldWrites.find(write);
+        if (found == d_->heldWrites.end())
+            return std::unique_ptr<LockHold>();
+        auto taken = std::move(found->second);
+        d_->heldWrites.erase(found);
+        return taken;
+    }();
     try {
         SqliteStatement query = d_->db->prepare("SELECT destination FROM writes WHERE id = ? AND state = 0");
         query.bind(1, write);
@@ -91,9 +121,14 @@ void Journal::finishWrite(qint64 write) {
 }
 
 void Journal::abandonWrite(qint64 write) {
+    auto found = d_->heldWrites.find(write);
+    const std::unique_ptr<LockHold> hold = found == d_->heldWrites.end() ? nullptr : std::move(found->second);
+    if (found != d_->heldWrites.end())
+        d_->heldWrites.erase(found);
     try {
-        d_->settle(write);
-        d_->db->execute("DELETE FROM runs WHERE NOT EXISTS (SELECT 1 FROM writes WHERE run = runs.number)");
+        if (const std::optional<WriteRecord> record = d_->record(write))
+            d_->settle(*record);
+        d_->dropEmptyRuns();
     } catch (const SqliteFailure&) {
         throw Exception(journalFailureText());
     }

@@ -16,39 +16,43 @@ namespace {
 
 using Outcome = UndoStep::Outcome;
 
-struct WriteRecord {
-    qint64 id = 0;
-    QByteArray destination;
-    std::optional<QString> before;
-    std::optional<QString> after;
-    WriteState state = WriteState::Pending;
-};
-
-void markUndone(SqliteDatabase& db, qint64 id) {
-    db.prepare("UPDATE writes SET state = 2 WHERE id = ?").bind(1, id).run();
+void setState(SqliteDatabase& db, qint64 id, WriteState state) {
+    SqliteTransaction transaction(db);
+    db.prepare("UPDATE writes SET state = ? WHERE id = ?").bind(1, qint64(state)).bind(2, id).run();
+    transaction.commit();
 }
 
 // Puts back what stood at the destination before the write: the kept bytes,
 // or no file at all.
 int putBack(const KeptFiles& kept, const WriteRecord& record) {
     if (record.before)
-        return kept.restore(*record.before, record.destination);
+        return kept.restore(*record.before, record.destination, undoPartialName(record.id));
     if (::unlink(record.destination.constData()) != 0 && errno != ENOENT)
         return errno;
     return syncFolder(folderOfPath(record.destination));
 }
 
-// Takes one write back; each change of the records is one transaction, made
-// after the file is as it says, so that a step cut short is done again.
-UndoStep undoWrite(Journal::Impl& d, const WriteRecord& record) {
+// Takes one write back, holding its destination so that no run or undo of
+// another copy comes between the check of the file and the change of it.
+// Each change of the records is one transaction around the change of the
+// file, so that a step cut short is settled or done again.
+UndoStep undoWrite(Journal::Impl& d, const WriteRecord& listed) {
     UndoStep step;
-    step.destination = textFromBytes(record.destination);
-    if (record.state == WriteState::Undone) {
+    step.destination = textFromBytes(listed.destination);
+    const LockHold hold(d.locks, destinationKey(listed.destination));
+    if (!hold.held()) {
+        step.reason = journalFailureText();
+        return step;
+    }
+    d.settleAbandoned(listed.destination);
+    // What the list said may have changed while this waited.
+    const std::optional<WriteRecord> found = d.record(listed.id);
+    if (!found || found->state == WriteState::Undone) {
         step.outcome = Outcome::AlreadyUndone;
         return step;
     }
-    if (record.state == WriteState::Pending) {
-        step.outcome = Outcome::Failed;
+    const WriteRecord& record = *found;
+    if (record.state != WriteState::Done) {
         step.reason = QCoreApplication::translate("Journal", "書き込みの途中です");
         return step;
     }
@@ -62,11 +66,22 @@ UndoStep undoWrite(Journal::Impl& d, const WriteRecord& record) {
         const std::optional<QString> laterBefore = later.text(1);
         {
             SqliteTransaction transaction(*d.db);
-            d.db->prepare("UPDATE writes SET before = ? WHERE id = ?")
-                .bindText(1, record.before)
-                .bind(2, laterId)
+            SqliteStatement take = d.db->prepare("UPDATE writes SET before = ?, before_mode = ?, "
+                                                 "before_owner = ?, before_group = ? WHERE id = ?");
+            take.bindText(1, record.beforeDigest()).bind(5, laterId);
+            if (record.before)
+                take.bind(2, qint64(record.before->mode))
+                    .bind(3, qint64(record.before->owner))
+                    .bind(4, qint64(record.before->group));
+            take.run();
+            d.db->prepare("UPDATE writes SET state = 2, deferred_to = ? WHERE id = ?")
+                .bind(1, laterId)
+                .bind(2, record.id)
                 .run();
-            markUndone(*d.db, record.id);
+            d.db->prepare("UPDATE writes SET deferred_to = ? WHERE deferred_to = ?")
+                .bind(1, laterId)
+                .bind(2, record.id)
+                .run();
             transaction.commit();
         }
         d.releaseUnneeded(laterBefore);
@@ -75,28 +90,30 @@ UndoStep undoWrite(Journal::Impl& d, const WriteRecord& record) {
     }
     const FileState now = fileStateAt(record.destination);
     if (now.kind == FileState::Kind::Other && now.error != 0) {
-        step.outcome = Outcome::Failed;
         step.reason = fileErrorText(now.error);
         return step;
     }
-    const bool alreadyBack = now.is(record.before);
+    const bool alreadyBack = now.is(record.beforeDigest());
     if (!alreadyBack && !now.is(record.after)) {
         step.outcome = Outcome::LeftChanged;
         return step;
     }
     if (!alreadyBack) {
+        setState(*d.db, record.id, WriteState::Undoing);
         if (const int error = putBack(d.kept, record)) {
-            step.outcome = Outcome::Failed;
+            setState(*d.db, record.id, WriteState::Done);
             step.reason = fileErrorText(error);
             return step;
         }
     }
     {
         SqliteTransaction transaction(*d.db);
-        markUndone(*d.db, record.id);
+        d.db->prepare("UPDATE writes SET state = 2 WHERE id = ?").bind(1, record.id).run();
+        // Undos that waited on this write are done with it.
+        d.db->prepare("UPDATE writes SET deferred_to = NULL WHERE deferred_to = ?").bind(1, record.id).run();
         transaction.commit();
     }
-    d.releaseUnneeded(record.before);
+    d.releaseUnneeded(record.beforeDigest());
     step.outcome = record.before ? Outcome::Restored : Outcome::Removed;
     return step;
 }
@@ -104,15 +121,23 @@ UndoStep undoWrite(Journal::Impl& d, const WriteRecord& record) {
 } // namespace
 
 UndoResult Journal::undo(qint64 runNumber) {
+    if (d_->readOnly)
+        throw Exception(journalFailureText());
     UndoResult result;
     try {
         std::vector<WriteRecord> records;
-        SqliteStatement query = d_->db->prepare(
-            "SELECT id, destination, before, after, state FROM writes WHERE run = ? ORDER BY id DESC");
+        SqliteStatement query =
+            d_->db->prepare("SELECT id, destination FROM writes WHERE run = ? ORDER BY id DESC");
         query.bind(1, runNumber);
-        while (query.step())
-            records.push_back({query.integer(0), query.bytes(1), query.text(2), query.text(3),
-                               WriteState(query.integer(4))});
+        while (query.step()) {
+            WriteRecord record;
+            record.id = query.integer(0);
+            record.destination = query.bytes(1);
+            records.push_back(std::move(record));
+        }
+        if (records.empty())
+            throw Exception(
+                QCoreApplication::translate("Journal", "履歴に %1 番の解凍はありません").arg(runNumber));
         // Last written first: a file the run wrote twice goes back step by step.
         for (const WriteRecord& record : records) {
             try {

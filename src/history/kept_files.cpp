@@ -6,12 +6,16 @@
 #include "base/file_descriptor.h"
 #include "base/file_placement.h"
 #include "history/file_state.h"
+#include "history/journal_locks.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,67 +56,99 @@ QByteArray KeptFiles::pathOf(const QString& digest) const {
     return folder_ + '/' + digest.toLatin1();
 }
 
-int KeptFiles::keep(const QByteArray& path, QString& digest) const {
-    const FileDescriptor source(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+namespace {
+
+// A clone shares the source's blocks until either is written; where the file
+// system cannot clone, the bytes are copied. Either way the digest is of the
+// bytes that are now in `to`.
+int cloneOrCopy(int from, int to, QString& digest) {
+    if (::ioctl(to, FICLONE, from) == 0) {
+        const std::optional<QString> cloned = digestOfDescriptor(to);
+        if (!cloned)
+            return lastError();
+        digest = *cloned;
+        return 0;
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (const int error = copyHashing(from, to, hash))
+        return error;
+    digest = QString::fromLatin1(hash.result().toHex());
+    return 0;
+}
+
+bool holdsDigest(const QByteArray& path, const QString& digest) {
+    const FileDescriptor fd(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return digestOfDescriptor(fd.get()) == digest;
+}
+
+} // namespace
+
+int KeptFiles::keep(const QByteArray& path, KeptFile& kept, const JournalLocks& locks,
+                    std::unique_ptr<LockHold>& hold) const {
+    const FileDescriptor source(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
     if (source.get() < 0 || ::fstat(source.get(), &st) != 0)
         return lastError();
     if (!S_ISREG(st.st_mode))
         return EINVAL;
     PartialFile partial(folder_ + '/' + partialName());
-    // A file with a second name elsewhere could be edited in place through
-    // it, and the kept bytes with it: such a file is copied.
-    bool linked = st.st_nlink == 1 && ::link(path.constData(), partial.path().constData()) == 0;
-    if (linked) {
-        // The name may have been replaced between the open and the link.
-        struct stat kept {};
-        linked = ::stat(partial.path().constData(), &kept) == 0 && kept.st_ino == st.st_ino &&
-                 kept.st_dev == st.st_dev;
-        if (!linked)
-            ::unlink(partial.path().constData());
-    }
-    if (linked) {
-        const std::optional<QString> hashed = digestOfDescriptor(source.get());
-        if (!hashed)
-            return lastError();
-        digest = *hashed;
-    } else {
-        FileDescriptor copy(
-            ::open(partial.path().constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (copy.get() < 0)
-            return lastError();
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        if (const int error = copyHashing(source.get(), copy.get(), hash))
-            return error;
-        ::fchmod(copy.get(), st.st_mode & 07777);
-        if (::fsync(copy.get()) != 0 || !copy.close())
-            return lastError();
-        digest = QString::fromLatin1(hash.result().toHex());
-    }
-    // The same bytes kept before stay as they are; this name goes.
-    if (::link(partial.path().constData(), pathOf(digest).constData()) != 0 && errno != EEXIST)
+    FileDescriptor copy(
+        ::open(partial.path().constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (copy.get() < 0)
+        return lastError();
+    if (const int error = cloneOrCopy(source.get(), copy.get(), kept.digest))
+        return error;
+    if (::fsync(copy.get()) != 0 || !copy.close())
+        return lastError();
+    kept.mode = st.st_mode & 07777;
+    kept.owner = st.st_uid;
+    kept.group = st.st_gid;
+    hold = std::make_unique<LockHold>(locks, keptKey(kept.digest));
+    if (!hold->held())
+        return lastError();
+    const QByteArray target = pathOf(kept.digest);
+    // The same bytes kept before serve again only if they still are those
+    // bytes: a damaged copy never wins over a good one.
+    if (holdsDigest(target, kept.digest))
+        return 0;
+    if (!partial.placeAt(target))
         return lastError();
     return syncFolder(folder_);
 }
 
-int KeptFiles::restore(const QString& digest, const QByteArray& destination) const {
-    const FileDescriptor kept(::open(pathOf(digest).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+int KeptFiles::restore(const KeptFile& kept, const QByteArray& destination,
+                       const QByteArray& partialName) const {
+    const FileDescriptor source(
+        ::open(pathOf(kept.digest).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
-    if (kept.get() < 0 || ::fstat(kept.get(), &st) != 0)
+    if (source.get() < 0 || ::fstat(source.get(), &st) != 0)
         return lastError();
+    if (!S_ISREG(st.st_mode))
+        return EBADMSG;
     const QByteArray folder = folderOfPath(destination);
-    QByteArray partialPath = folder + "/.ostrilo-undo-XXXXXX";
-    FileDescriptor copy(::mkostemp(partialPath.data(), O_CLOEXEC));
+    const QByteArray partialPath = folder + '/' + partialName;
+    FileDescriptor copy(
+        ::open(partialPath.constData(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (copy.get() < 0)
         return lastError();
     PartialFile partial(partialPath);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (const int error = copyHashing(kept.get(), copy.get(), hash))
+    // Whoever finds this file left behind can tell from the lock that its
+    // maker is gone.
+    ::flock(copy.get(), LOCK_EX | LOCK_NB);
+    QString digest;
+    if (const int error = cloneOrCopy(source.get(), copy.get(), digest))
         return error;
     // Kept bytes that no longer match their name are not put back.
-    if (QString::fromLatin1(hash.result().toHex()) != digest)
+    if (digest != kept.digest)
         return EBADMSG;
-    ::fchmod(copy.get(), st.st_mode & 07777);
+    // Not allowed to give the file away, the user gets it as their own; the
+    // mode follows the owner, since a change of owner clears set-id bits.
+    if (::fchown(copy.get(), kept.owner, kept.group) != 0)
+        ::fchown(copy.get(), uid_t(-1), kept.group);
+    ::fchmod(copy.get(), kept.mode & 07777);
     if (::fsync(copy.get()) != 0 || !copy.close())
         return lastError();
     if (!partial.placeAt(destination))
@@ -121,7 +157,8 @@ int KeptFiles::restore(const QString& digest, const QByteArray& destination) con
 }
 
 void KeptFiles::remove(const QString& digest) const {
-    ::unlink(pathOf(digest).constData());
+    if (::unlink(pathOf(digest).constData()) == 0)
+        syncFolder(folder_);
 }
 
 QStringList KeptFiles::digests(bool removePartials) const {

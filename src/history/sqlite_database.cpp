@@ -14,9 +14,18 @@ constexpr int kBusyWaitMs = 10000;
 
 } // namespace
 
-SqliteDatabase::SqliteDatabase(const QByteArray& path) {
-    const int result = sqlite3_open_v2(
-        path.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+SqliteDatabase::SqliteDatabase(const QByteArray& path, Access access) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+    QByteArray name = path;
+    if (access == Access::ReadOnly) {
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW;
+    } else if (access == Access::Unchanging) {
+        // A folder we may not write holds no lock or shared-memory file: the
+        // file is read as it stands, without what its log has not yet merged.
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW;
+        name = "file:" + path.toPercentEncoding("/") + "?immutable=1";
+    }
+    const int result = sqlite3_open_v2(name.constData(), &db_, flags, nullptr);
     if (result != SQLITE_OK) {
         const std::string what = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(result);
         sqlite3_close(db_);

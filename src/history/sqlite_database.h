@@ -33,7 +33,10 @@ class SqliteStatement;
 class SqliteDatabase {
 public:
     // Opens the file for reading and writing, creating it when missing.
-    explicit SqliteDatabase(const QByteArray& path);
+    // ReadOnly reads a journal another may still write; Unchanging one that
+    // lies where nothing can be written, not even its locks.
+    enum class Access { Write, ReadOnly, Unchanging };
+    explicit SqliteDatabase(const QByteArray& path, Access access = Access::Write);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;

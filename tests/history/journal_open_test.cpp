@@ -78,7 +78,7 @@ TEST_F(JournalOpenTest, DamagedJournalIsMovedAsideAndANewOneStarted) {
 TEST_F(JournalOpenTest, JournalOfANewerVersionIsLeftAsItIs) {
     install({{file(), "new"}});
     journal.reset();
-    setVersion(2);
+    setVersion(3);
     const QByteArray bytes = test::readBytes(database());
     QString why;
     EXPECT_EQ(openAgain(why), nullptr);

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Ostrilo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "base/exception.h"
 #include "base/paths.h"
 #include "history/journal_fixture.h"
 #include "support/write_limits.h"
@@ -186,8 +187,8 @@ TEST_F(JournalUndoTest, ForgottenRunsGiveTheirRoomBack) {
     EXPECT_EQ(journal->runCount(), 1);
     EXPECT_EQ(journal->runs(0, 10)[0].number, second);
     EXPECT_TRUE(journal->files(first).empty());
-    // What is forgotten can no longer be undone.
-    EXPECT_TRUE(journal->undo(first).steps.empty());
+    // What is forgotten can no longer be undone, and says so.
+    EXPECT_THROW(journal->undo(first), Exception);
     EXPECT_EQ(test::readBytes(file("a.pac")), "new a");
 
     journal->forgetBefore(QDateTime::currentDateTime().addSecs(-60));

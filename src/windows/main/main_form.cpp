@@ -7,6 +7,7 @@
 #include "history/journal.h"
 #include "windows/boxes/event_guard.h"
 #include "windows/boxes/message_boxes.h"
+#include "windows/boxes/replace_question.h"
 #include "windows/confirm/ext_query_dlg.h"
 #include "windows/main/file_list_box.h"
 #include "windows/widgets/layout.h"
@@ -45,6 +46,9 @@ public:
     void showError(const QString& text) override { ShowError(text); }
     void showInfo(const QString& text) override { ShowInfo(text); }
     std::unique_ptr<KindQuestion> createQuestion() override { return std::make_unique<TExtQueryDlg>(owner_); }
+    bool replaceWithoutHistory(const QString& destination) override {
+        return askReplaceWithoutHistory(owner_, destination);
+    }
 
 private:
     QWidget* owner_;
@@ -166,11 +170,12 @@ RunInputs TMainForm::runInputs() const {
     inputs.postPetFolder = PPFolder->currentText();
     inputs.storeFolder = StoreFolder->text();
     inputs.copySnacks = CopyFlag->isChecked();
-    inputs.journal = journal_.get();
+    inputs.journal = runJournal();
     return inputs;
 }
 
 void TMainForm::ExtractClick() {
+    sayJournalNotice();
     RunInputs inputs = runInputs();
     const QStringList names = FileList->items();
     for (int row = 0; row < names.size(); ++row)
@@ -183,6 +188,7 @@ void TMainForm::ExtractClick() {
 }
 
 void TMainForm::ExtractFiles(const QStringList& archivePaths) {
+    sayJournalNotice();
     MainFormRunUi ui(this);
     runExtractionOfFiles(archivePaths, runInputs(), ui, loadArchiver);
 }

@@ -99,6 +99,9 @@ private:
     std::unique_ptr<Journal> journal_;
     // Why the journal cannot be used, as the box says it.
     QString journalUnavailable_;
+    // What the user must hear of the history before anything is written: it
+    // cannot be used, or a damaged one was moved aside. Said once.
+    QString journalNotice_;
 
 public:
 private:
@@ -108,8 +111,12 @@ private:
     // What a run takes from the window besides the archives.
     RunInputs runInputs() const;
     bool isOverFolderField(const QPoint& position) const;
-    // Opens the journal; one that cannot be used is said once the window is up.
+    // Opens the journal; one that cannot be used is said once the window is
+    // up, and before any run writes a file.
     void openJournal();
+    void sayJournalNotice();
+    // The journal a run records into; none when it cannot be written.
+    Journal* runJournal() const;
     void acceptDropsOnFolderFields();
     void buildControls();
     void buildMenu();

@@ -3,6 +3,7 @@
 //
 // The main window's journal and its history command.
 #include "base/exception.h"
+#include "base/name_text.h"
 #include "history/journal.h"
 #include "windows/boxes/event_guard.h"
 #include "windows/boxes/message_boxes.h"
@@ -10,7 +11,9 @@
 #include "windows/history/history_texts.h"
 #include "windows/main/main_form.h"
 
+#include <QCoreApplication>
 #include <QTimer>
+#include <utility>
 
 namespace ostrilo {
 namespace {
@@ -34,11 +37,35 @@ void TMainForm::openJournal() {
     } catch (...) {
         why.clear();
     }
-    if (journal_)
+    if (journal_ && journal_->writable()) {
+        if (!journal_->movedAside().isEmpty())
+            journalNotice_ =
+                QCoreApplication::translate(
+                    "History",
+                    "履歴が壊れていたため、新しい履歴を始めました。壊れた履歴は次の場所に移してあります。") +
+                QLatin1Char('\n') + displayText(journal_->movedAside());
+    } else {
+        journalUnavailable_ = unavailableText(why);
+        journalNotice_ = journalUnavailable_;
+    }
+    // Said over the shown window, not before it; a run started at once from
+    // the command line says it first, before its first question.
+    if (!journalNotice_.isEmpty())
+        QTimer::singleShot(0, this, guarded([this] { sayJournalNotice(); }));
+}
+
+void TMainForm::sayJournalNotice() {
+    if (journalNotice_.isEmpty())
         return;
-    journalUnavailable_ = unavailableText(why);
-    // Said over the shown window, not before it.
-    QTimer::singleShot(0, this, guarded([this] { ShowError(journalUnavailable_); }));
+    const QString notice = std::exchange(journalNotice_, QString());
+    if (journal_ && journal_->writable())
+        ShowInfo(notice);
+    else
+        ShowError(notice);
+}
+
+Journal* TMainForm::runJournal() const {
+    return journal_ && journal_->writable() ? journal_.get() : nullptr;
 }
 
 void TMainForm::useJournal(std::unique_ptr<Journal> journal) {
@@ -46,6 +73,7 @@ void TMainForm::useJournal(std::unique_ptr<Journal> journal) {
 }
 
 void TMainForm::ShowHistoryClick() {
+    sayJournalNotice();
     if (!journal_) {
         ShowError(journalUnavailable_);
         return;
