@@ -99,6 +99,8 @@ void Journal::finishWrite(qint64 write) {
         if (!query.step())
             return;
         const FileState now = fileStateAt(query.bytes(0));
+        // No read may stay open across the write below.
+        query.reset();
         // This step need not reach the disk at once: a record found pending
         // is settled from the file at the next opening, to the same result.
         // The next write's beginning, or the closing, flushes it anyway.

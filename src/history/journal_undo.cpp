@@ -64,6 +64,9 @@ UndoStep undoWrite(Journal::Impl& d, const WriteRecord& listed) {
     if (later.step()) {
         const qint64 laterId = later.integer(0);
         const std::optional<QString> laterBefore = later.text(1);
+        // A read left open would keep this connection on a snapshot that
+        // another copy may have written past, and the write would fail.
+        later.reset();
         {
             SqliteTransaction transaction(*d.db);
             SqliteStatement take = d.db->prepare("UPDATE writes SET before = ?, before_mode = ?, "

@@ -24,8 +24,16 @@ namespace {
 
 const QByteArray kPartialPrefix = ".partial-";
 
-QByteArray partialName() {
-    return kPartialPrefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+// A partial file of its own: a name another process (or a copy of this one
+// made by fork, with the same random state) happens to use is passed over.
+int createPartial(const QByteArray& folder, QByteArray& path) {
+    for (int attempt = 0;; ++attempt) {
+        path = folder + '/' + kPartialPrefix + QByteArray::number(qint64(::getpid())) + '-' +
+               QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST || attempt == 16)
+            return fd;
+    }
 }
 
 // Copies the rest of `from` into `to`, hashing what it copies.
@@ -94,11 +102,11 @@ int KeptFiles::keep(const QByteArray& path, KeptFile& kept, const JournalLocks& 
         return lastError();
     if (!S_ISREG(st.st_mode))
         return EINVAL;
-    PartialFile partial(folder_ + '/' + partialName());
-    FileDescriptor copy(
-        ::open(partial.path().constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    QByteArray partialPath;
+    FileDescriptor copy(createPartial(folder_, partialPath));
     if (copy.get() < 0)
         return lastError();
+    PartialFile partial(partialPath);
     if (const int error = cloneOrCopy(source.get(), copy.get(), kept.digest))
         return error;
     if (::fsync(copy.get()) != 0 || !copy.close())

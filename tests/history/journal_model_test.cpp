@@ -1,0 +1,533 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// Random sequences of runs, undos, forgets, the user's own changes, kills and
+// a second process, each step checked against JournalModel. A failing
+// sequence is shrunk and printed. OSTRILO_MODEL_SEED and
+// OSTRILO_MODEL_SECONDS turn the short fixed-seed pass into a campaign.
+#include "archiver/zip_fixtures.h"
+#include "extraction/archiver_library.h"
+#include "extraction/extraction_run.h"
+#include "history/journal.h"
+#include "history/journal_model.h"
+#include "support/odd_names.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ostrilo::test {
+namespace {
+
+constexpr int kNames = 3; // a.pac, b.pac, c.pac; each a snack and its store copy
+
+struct Op {
+    enum Kind {
+        Run,
+        Undo,
+        Forget,
+        ForgetBefore,
+        UserEdit,
+        UserDelete,
+        UserRestore,
+        KilledRun,
+        KilledUndo,
+        RunBesideUndo
+    };
+    Kind kind = Run;
+    std::vector<std::vector<int>> archives; // for runs: the names each archive holds
+    int pick = 0;                           // which run (an index into the live ones) or which file
+    int delayUs = 0;                        // for kills
+};
+
+std::string describe(const Op& op) {
+    static const char* const names[] = {"run",         "undo",           "forget",       "forget-before",
+                                        "user-edit",   "user-delete",    "user-restore", "killed-run",
+                                        "killed-undo", "run-beside-undo"};
+    std::ostringstream out;
+    out << names[op.kind];
+    for (const auto& archive : op.archives) {
+        out << " [";
+        for (const int name : archive)
+            out << char('a' + name);
+        out << "]";
+    }
+    if (op.archives.empty())
+        out << " #" << op.pick;
+    if (op.kind == Op::KilledRun || op.kind == Op::KilledUndo)
+        out << " after " << op.delayUs << "us";
+    return out.str();
+}
+
+std::vector<Op> randomSequence(std::mt19937& random, int length) {
+    std::vector<Op> ops;
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    for (int i = 0; i < length; ++i) {
+        Op op;
+        const int roll = pick(100);
+        op.kind = roll < 30   ? Op::Run
+                  : roll < 45 ? Op::Undo
+                  : roll < 55 ? Op::Forget
+                  : roll < 58 ? Op::ForgetBefore
+                  : roll < 63 ? Op::UserEdit
+                  : roll < 66 ? Op::UserDelete
+                  : roll < 71 ? Op::UserRestore
+                  : roll < 80 ? Op::KilledRun
+                  : roll < 90 ? Op::KilledUndo
+                              : Op::RunBesideUndo;
+        if (op.kind == Op::Run || op.kind == Op::KilledRun || op.kind == Op::RunBesideUndo) {
+            const int archives = 1 + pick(3);
+            for (int a = 0; a < archives; ++a) {
+                std::vector<int> names;
+                for (int n = 0; n < kNames; ++n)
+                    if (pick(2) == 0)
+                        names.push_back(n);
+                if (names.empty())
+                    names.push_back(pick(kNames));
+                op.archives.push_back(names);
+            }
+        }
+        op.pick = pick(1000);
+        op.delayUs = pick(40000);
+        ops.push_back(op);
+    }
+    return ops;
+}
+
+class Confirm : public KindQuestion {
+public:
+    int ask(const QString&, const QString&, PluginKind guess, PluginKind& chosen) override {
+        chosen = guess;
+        return 1;
+    }
+};
+
+class QuietUi : public RunUi {
+public:
+    void showError(const QString& text) override { std::fprintf(stderr, "box: %s\n", qPrintable(text)); }
+    void showInfo(const QString&) override {}
+    std::unique_ptr<KindQuestion> createQuestion() override { return std::make_unique<Confirm>(); }
+};
+
+// One sequence played against real folders, a real journal and the real
+// archiver library; the first disagreement with the model, or nothing.
+class Player {
+public:
+    Player() {
+        for (const char* folder : {"downloads", "PostPet/おやつ", "store"})
+            QDir(root_.path()).mkpath(QString::fromUtf8(folder));
+        for (int file = 0; file < 2 * kNames; ++file) {
+            // Half the files stand before the first run.
+            if (file % 4 < 2) {
+                writeBytes(path(file), "original " + QByteArray::number(file));
+                model_.files[file].base = "original " + QByteArray::number(file);
+            } else {
+                model_.files[file].base = std::nullopt;
+            }
+        }
+        reopen();
+    }
+
+    std::optional<std::string> play(const std::vector<Op>& ops) {
+        for (std::size_t i = 0; i < ops.size(); ++i) {
+            if (std::optional<std::string> failure = step(ops[i]))
+                return "step " + std::to_string(i) + " (" + describe(ops[i]) + "): " + *failure;
+            if (std::optional<std::string> failure = check())
+                return "after step " + std::to_string(i) + " (" + describe(ops[i]) + "): " + *failure;
+        }
+        return undoEverything();
+    }
+
+private:
+    QString path(int file) const {
+        const QString name = QString(QChar('a' + file / 2)) + QStringLiteral(".pac");
+        return root_.path() +
+               (file % 2 == 0 ? QStringLiteral("/PostPet/おやつ/") : QStringLiteral("/store/")) + name;
+    }
+    QString journalFolder() const { return root_.path() + "/journal"; }
+
+    void reopen() {
+        journal_.reset();
+        QString why;
+        journal_ = Journal::open(journalFolder(), why);
+    }
+
+    Contents actual(int file) const {
+        QFile f(path(file));
+        if (!f.exists())
+            return std::nullopt;
+        return readBytes(path(file));
+    }
+
+    // The writes a run of these archives makes, in its order: each entry
+    // extracted, then copied into the store folder.
+    struct Planned {
+        int file;
+        QByteArray bytes;
+    };
+    std::vector<Planned> prepare(const Op& op, QStringList& paths) {
+        std::vector<Planned> planned;
+        for (const auto& names : op.archives) {
+            const int serial = ++archives_;
+            const QString archive = root_.path() + "/downloads/" + QString::number(serial) + ".zip";
+            std::vector<FixtureEntry> entries;
+            for (const int name : names) {
+                const QByteArray bytes =
+                    "archive " + QByteArray::number(serial) + " name " + QByteArray::number(name);
+                entries.push_back({QByteArray(1, char('a' + name)) + ".pac", bytes});
+                planned.push_back({2 * name, bytes});
+                planned.push_back({2 * name + 1, bytes});
+            }
+            writeZip(archive, entries);
+            paths.append(archive);
+        }
+        return planned;
+    }
+
+    // The user puts back what the history says should be there before a run
+    // touches a file they changed.
+    void restoreChangedFiles(const std::vector<Planned>& planned) {
+        for (const Planned& write : planned)
+            restoreFile(write.file);
+    }
+
+    void restoreFile(int file) {
+        JournalModel::File& f = model_.files.at(file);
+        if (!f.changedByUser)
+            return;
+        f.changedByUser.reset();
+        setFile(file, model_.expected(file));
+    }
+
+    void setFile(int file, const Contents& contents) {
+        if (contents)
+            writeBytes(path(file), *contents);
+        else
+            QFile::remove(path(file));
+    }
+
+    void runInThisProcess(const QStringList& paths, Journal* journal) {
+        RunInputs inputs;
+        inputs.postPetFolder = root_.path() + "/PostPet";
+        inputs.storeFolder = root_.path() + "/store";
+        inputs.copySnacks = true;
+        inputs.journal = journal;
+        QuietUi ui;
+        runExtractionOfFiles(paths, inputs, ui, [] { return ArchiverLibrary::load(); });
+    }
+
+    // Forks a second copy of the program doing `work` on its own journal;
+    // killed after `delayUs` when asked.
+    template <typename Work> pid_t startChild(Work work) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            QString why;
+            std::unique_ptr<Journal> journal = Journal::open(journalFolder(), why);
+            if (journal)
+                work(*journal);
+            ::_exit(0);
+        }
+        return child;
+    }
+
+    static void killAfter(pid_t child, int delayUs) {
+        ::usleep(useconds_t(delayUs));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+
+    std::vector<int> liveRuns() const {
+        std::vector<int> runs;
+        for (const auto& [run, ids] : model_.runs)
+            runs.push_back(run);
+        return runs;
+    }
+
+    std::optional<int> pickRun(int pick) const {
+        const std::vector<int> runs = liveRuns();
+        if (runs.empty())
+            return std::nullopt;
+        return runs[std::size_t(pick) % runs.size()];
+    }
+
+    qint64 newestRun() const { return journal_->runCount() ? journal_->runs(0, 1)[0].number : 0; }
+
+    // The writes of a run the journal recorded, which must be the first of
+    // those planned, in their order.
+    std::optional<std::string> adoptRun(qint64 before, const std::vector<Planned>& planned, bool whole,
+                                        JournalModel& model) {
+        const qint64 run = newestRun();
+        if (run <= before) {
+            if (whole)
+                return "the run was not recorded";
+            return std::nullopt;
+        }
+        const std::vector<JournalFile> files = journal_->files(run);
+        if (files.size() > planned.size() || (whole && files.size() != planned.size()))
+            return "the run recorded " + std::to_string(files.size()) + " of " +
+                   std::to_string(planned.size()) + " writes";
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (files[i].destination != path(planned[i].file))
+                return "write " + std::to_string(i) + " recorded at " + files[i].destination.toStdString();
+            model.write(int(run), planned[i].file, planned[i].bytes, 100000 + int(run) * 100 + int(i));
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> step(const Op& op) {
+        switch (op.kind) {
+        case Op::Run: {
+            QStringList paths;
+            const std::vector<Planned> planned = prepare(op, paths);
+            restoreChangedFiles(planned);
+            const qint64 before = newestRun();
+            runInThisProcess(paths, journal_.get());
+            return adoptRun(before, planned, true, model_);
+        }
+        case Op::KilledRun: {
+            QStringList paths;
+            const std::vector<Planned> planned = prepare(op, paths);
+            restoreChangedFiles(planned);
+            const qint64 before = newestRun();
+            killAfter(startChild([&](Journal& journal) { runInThisProcess(paths, &journal); }), op.delayUs);
+            reopen();
+            return adoptRun(before, planned, false, model_);
+        }
+        case Op::Undo: {
+            const std::optional<int> run = pickRun(op.pick);
+            if (!run)
+                return std::nullopt;
+            const bool complete = journal_->undo(*run).complete();
+            if (complete != model_.undoRun(*run))
+                return std::string("the undo says ") + (complete ? "complete" : "incomplete");
+            return std::nullopt;
+        }
+        case Op::KilledUndo: {
+            const std::optional<int> run = pickRun(op.pick);
+            if (!run)
+                return std::nullopt;
+            killAfter(startChild([&](Journal& journal) { journal.undo(*run); }), op.delayUs);
+            reopen();
+            // Some of its writes, newest first, were undone before the kill.
+            for (std::size_t done = 0; done <= model_.runs.at(*run).size(); ++done) {
+                JournalModel candidate = model_;
+                candidate.undoRun(*run, done);
+                if (matches(candidate)) {
+                    model_ = candidate;
+                    return std::nullopt;
+                }
+            }
+            return "no prefix of the killed undo matches what is on disk and in the history";
+        }
+        case Op::RunBesideUndo: {
+            const std::optional<int> run = pickRun(op.pick);
+            QStringList paths;
+            const std::vector<Planned> planned = prepare(op, paths);
+            restoreChangedFiles(planned);
+            const qint64 before = newestRun();
+            const pid_t child = startChild([&](Journal& journal) { runInThisProcess(paths, &journal); });
+            if (run)
+                journal_->undo(*run);
+            ::waitpid(child, nullptr, 0);
+            // Each file saw the run's write and the undo in one order or the
+            // other, never both at once.
+            JournalModel undoFirst = model_;
+            if (run)
+                undoFirst.undoRun(*run);
+            if (auto failure = adoptRun(before, planned, true, undoFirst))
+                return failure;
+            JournalModel writeFirst = model_;
+            adoptRun(before, planned, true, writeFirst);
+            if (run)
+                writeFirst.undoRun(*run);
+            JournalModel merged = undoFirst;
+            for (auto& [file, f] : merged.files) {
+                if (actual(file) == undoFirst.expected(file))
+                    continue;
+                if (actual(file) != writeFirst.expected(file))
+                    return "file " + std::to_string(file) + " holds what no order of the two gives";
+                f = writeFirst.files.at(file);
+                for (const auto& [id, layer] : writeFirst.layers)
+                    if (layer.file == file)
+                        merged.layers[id] = layer;
+            }
+            model_ = merged;
+            return std::nullopt;
+        }
+        case Op::Forget: {
+            const std::optional<int> run = pickRun(op.pick);
+            if (!run)
+                return std::nullopt;
+            journal_->forgetRun(*run);
+            model_.forgetRun(*run);
+            return std::nullopt;
+        }
+        case Op::ForgetBefore: {
+            const std::optional<int> run = pickRun(op.pick);
+            if (!run)
+                return std::nullopt;
+            QDateTime when;
+            std::vector<int> older;
+            for (const JournalRun& listed : journal_->runs(0, 100000))
+                if (listed.number == *run)
+                    when = listed.when;
+            for (const JournalRun& listed : journal_->runs(0, 100000))
+                if (listed.when < when)
+                    older.push_back(int(listed.number));
+            journal_->forgetBefore(when);
+            std::sort(older.begin(), older.end());
+            for (const int forgotten : older)
+                model_.forgetRun(forgotten);
+            return std::nullopt;
+        }
+        case Op::UserEdit:
+        case Op::UserDelete: {
+            const int file = op.pick % (2 * kNames);
+            const Contents contents = op.kind == Op::UserEdit
+                                          ? Contents("the user's own " + QByteArray::number(++edits_))
+                                          : std::nullopt;
+            // A file changed to what the history would give back is no change.
+            if (contents == model_.files.at(file).expected(model_.layers))
+                return std::nullopt;
+            model_.files.at(file).changedByUser = contents;
+            setFile(file, contents);
+            return std::nullopt;
+        }
+        case Op::UserRestore:
+            restoreFile(op.pick % (2 * kNames));
+            return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    bool matches(const JournalModel& model) const { return !difference(model); }
+
+    std::optional<std::string> difference(const JournalModel& model) const {
+        for (const auto& [file, f] : model.files)
+            if (actual(file) != model.expected(file))
+                return "file " + std::to_string(file) + " holds \"" +
+                       actual(file).value_or("(no file)").toStdString() + "\", expected \"" +
+                       model.expected(file).value_or("(no file)").toStdString() + "\"";
+        const std::vector<JournalRun> listed = journal_->runs(0, 100000);
+        if (listed.size() != model.runs.size())
+            return "the history lists " + std::to_string(listed.size()) + " runs, expected " +
+                   std::to_string(model.runs.size());
+        for (const JournalRun& run : listed) {
+            const auto found = model.runs.find(int(run.number));
+            if (found == model.runs.end())
+                return "the history lists run " + std::to_string(run.number) + " that should be gone";
+            const std::vector<JournalFile> files = journal_->files(run.number);
+            const std::vector<int>& ids = found->second;
+            bool same = run.undone == model.runUndone(int(run.number)) && files.size() == ids.size();
+            for (std::size_t i = 0; same && i < files.size(); ++i)
+                same = files[i].undone == model.layers.at(ids[i]).undone &&
+                       files[i].destination == path(model.layers.at(ids[i]).file);
+            if (!same) {
+                std::string listed;
+                for (const JournalFile& file : files)
+                    listed += " " + file.destination.section(QLatin1Char('/'), -2).toStdString() +
+                              (file.undone ? "(undone)" : "");
+                std::string layers;
+                for (const int id : ids)
+                    layers += " " + std::to_string(model.layers.at(id).file) +
+                              (model.layers.at(id).undone ? "(undone)" : "");
+                return "run " + std::to_string(run.number) + " lists its files as" + listed +
+                       "; the model has" + layers;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> check() const {
+        if (!journal_)
+            return std::string("the journal could not be opened");
+        return difference(model_);
+    }
+
+    // Undoing every live run, in an order of the sequence's own, gives back
+    // what stood before the oldest of them wherever the user changed nothing.
+    std::optional<std::string> undoEverything() {
+        for (auto& [file, f] : model_.files)
+            restoreFile(file);
+        std::vector<int> runs = liveRuns();
+        std::mt19937 shuffle(unsigned(runs.size() * 7919 + archives_));
+        std::shuffle(runs.begin(), runs.end(), shuffle);
+        for (const int run : runs) {
+            journal_->undo(run);
+            model_.undoRun(run);
+            if (std::optional<std::string> failure = check())
+                return "undoing run " + std::to_string(run) + " at the end: " + *failure;
+        }
+        for (const auto& [file, f] : model_.files)
+            if (actual(file) != f.base)
+                return "after undoing every run, file " + std::to_string(file) + " is not what stood before";
+        return std::nullopt;
+    }
+
+    ScratchDir root_;
+    std::unique_ptr<Journal> journal_;
+    JournalModel model_;
+    int archives_ = 0;
+    int edits_ = 0;
+};
+
+std::optional<std::string> playFresh(const std::vector<Op>& ops) {
+    Player player;
+    return player.play(ops);
+}
+
+// Drops steps while the sequence still fails, until no single step can go.
+std::vector<Op> shrink(std::vector<Op> ops) {
+    for (bool smaller = true; smaller;) {
+        smaller = false;
+        for (std::size_t i = 0; i < ops.size(); ++i) {
+            std::vector<Op> without = ops;
+            without.erase(without.begin() + std::ptrdiff_t(i));
+            if (playFresh(without)) {
+                ops = without;
+                smaller = true;
+                break;
+            }
+        }
+    }
+    return ops;
+}
+
+TEST(JournalModelTest, RandomSequencesKeepWhatTheUserMustGetBack) {
+    const unsigned seed = qEnvironmentVariableIsSet("OSTRILO_MODEL_SEED")
+                              ? unsigned(qEnvironmentVariableIntValue("OSTRILO_MODEL_SEED"))
+                              : 20261217u;
+    const qint64 seconds = qEnvironmentVariableIntValue("OSTRILO_MODEL_SECONDS");
+    std::mt19937 random(seed);
+    QElapsedTimer clock;
+    clock.start();
+    int sequences = 0;
+    int steps = 0;
+    // A short pass in the suite; a campaign runs until its time is up.
+    while (seconds > 0 ? clock.elapsed() < seconds * 1000 : sequences < 12) {
+        const std::vector<Op> ops = randomSequence(random, 16);
+        ++sequences;
+        steps += int(ops.size());
+        if (const std::optional<std::string> failure = playFresh(ops)) {
+            const std::vector<Op> minimal = shrink(ops);
+            std::string listing;
+            for (const Op& op : minimal)
+                listing += "  " + describe(op) + "\n";
+            FAIL() << "sequence " << sequences << " of seed " << seed << " fails: " << *failure
+                   << "\nshrunk to:\n"
+                   << listing << "which fails with: " << playFresh(minimal).value_or("(no longer fails)");
+        }
+    }
+    std::printf("%d sequences, %d steps, seed %u, %lld ms\n", sequences, steps, seed,
+                qint64(clock.elapsed()));
+}
+
+} // namespace
+} // namespace ostrilo::test
