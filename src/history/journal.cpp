@@ -418,12 +418,16 @@ void forget(Journal::Impl& d, const char* where, qint64 value) {
 
 } // namespace
 
-void Journal::forgetRun(qint64 runNumber) {
+qint64 Journal::forgetRun(qint64 runNumber) {
+    const qint64 before = runCount();
     forget(*d_, "run = ?", runNumber);
+    return std::max<qint64>(0, before - runCount());
 }
 
-void Journal::forgetBefore(const QDateTime& when) {
+qint64 Journal::forgetBefore(const QDateTime& when) {
+    const qint64 before = runCount();
     forget(*d_, "run IN (SELECT number FROM runs WHERE started < ?)", when.toMSecsSinceEpoch());
+    return std::max<qint64>(0, before - runCount());
 }
 
 qint64 Journal::spaceUsed() const {

@@ -91,9 +91,9 @@ public:
     UndoResult undo(qint64 runNumber);
 
     // Forgets runs: what is forgotten can no longer be undone, and the kept
-    // bytes no other record needs are deleted.
-    void forgetRun(qint64 runNumber);
-    void forgetBefore(const QDateTime& when);
+    // bytes no other record needs are deleted. Gives how many runs went.
+    qint64 forgetRun(qint64 runNumber);
+    qint64 forgetBefore(const QDateTime& when);
 
     // Bytes the database and the kept files take on disk.
     qint64 spaceUsed() const;
