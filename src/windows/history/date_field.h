@@ -17,13 +17,12 @@ class DateField : public QDateEdit {
 public:
     DateField(const QDate& date, QWidget* parent);
 
-    // Opens the calendar below the field, as its arrow does.
-    void openCalendar();
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Opens the calendar below the field, as its arrow does.
+    void openCalendar();
     void describeSection();
 };
 
