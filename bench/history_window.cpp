@@ -2,15 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // Opening the history window over a journal of 10,000 runs and 100,000
-// files, from the window's creation to its first rows drawn.
+// files, from the window's creation to its first rows drawn; reaching the
+// oldest run with Ctrl+End; counting the runs before a day.
 #include "history/journal.h"
 #include "windows/history/history_dlg.h"
+#include "windows/history/runs_before.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <sqlite3.h>
@@ -110,6 +113,43 @@ void openHistoryWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(openHistoryWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Ctrl+End in the open window's list of runs, to the oldest run selected and
+// its files shown.
+void reachOldestRun(benchmark::State& state) {
+    QString why;
+    const std::unique_ptr<Journal> journal = Journal::open(folder, why);
+    if (!journal) {
+        state.SkipWithError("no journal");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        THistoryDlg dialog(*journal);
+        dialog.show();
+        state.ResumeTiming();
+        QTest::keyClick(dialog.Runs, Qt::Key_End, Qt::ControlModifier);
+        benchmark::DoNotOptimize(dialog.Runs->viewport()->grab());
+        if (dialog.Runs->currentIndex().row() != kRuns - 1)
+            state.SkipWithError("the oldest run was not reached");
+    }
+}
+BENCHMARK(reachOldestRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Counting the runs before a day, for the question before they are forgotten.
+void countRunsBeforeADay(benchmark::State& state) {
+    QString why;
+    const std::unique_ptr<Journal> journal = Journal::open(folder, why);
+    if (!journal) {
+        state.SkipWithError("no journal");
+        return;
+    }
+    const QDateTime tomorrow = QDate::currentDate().addDays(1).startOfDay();
+    for (auto _ : state)
+        if (countRunsBefore(*journal, tomorrow) != kRuns)
+            state.SkipWithError("not every run counted");
+}
+BENCHMARK(countRunsBeforeADay)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same after opening the journal, as the first use in a new process.
 void openJournalAndHistoryWindow(benchmark::State& state) {

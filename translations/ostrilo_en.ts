@@ -154,11 +154,11 @@
     </message>
     <message>
         <source>後の解凍で置き換えられているため、そのままにしました</source>
-        <translation>Left as it is: a later extraction replaced it</translation>
+        <translation>Left as it is: a later run replaced it</translation>
     </message>
     <message>
         <source>解凍の後で変更されているため、そのままにしました</source>
-        <translation>Left as it is: changed since the extraction</translation>
+        <translation>Left as it is: changed since the run</translation>
     </message>
     <message>
         <source>既に元に戻してあります</source>
@@ -179,6 +179,30 @@
     <message>
         <source>履歴に %1 番の解凍はありません</source>
         <translation>The history has no run %1</translation>
+    </message>
+    <message>
+        <source>はい(&amp;Y)</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>いいえ(&amp;N)</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>%1 番の解凍は既に元に戻してあります</source>
+        <translation>Run %1 was already undone</translation>
+    </message>
+    <message>
+        <source>履歴に解凍の記録はありません</source>
+        <translation>The history has no runs</translation>
+    </message>
+    <message>
+        <source>出力を書き込めません (%1)</source>
+        <translation>Cannot write the output (%1)</translation>
+    </message>
+    <message>
+        <source>削除した回は元に戻せなくなります。</source>
+        <translation>A forgotten run can no longer be undone.</translation>
     </message>
 </context>
 <context>
@@ -237,6 +261,29 @@
     <message>
         <source>&quot;%1&quot;と思われます</source>
         <translation>Guessed kind: &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>ostrilo::DateField</name>
+    <message>
+        <source>年</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>Month</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <source>日付</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>%1 (F4 または Alt+下矢印でカレンダーを開きます)</source>
+        <translation>%1 (F4 or Alt+Down opens the calendar)</translation>
     </message>
 </context>
 <context>
@@ -388,10 +435,6 @@
 <context>
     <name>ostrilo::THistoryDlg</name>
     <message>
-        <source>ほか %1 件</source>
-        <translation>and %1 more</translation>
-    </message>
-    <message>
         <source>履歴</source>
         <translation>History</translation>
     </message>
@@ -420,12 +463,41 @@
         <translation>Close</translation>
     </message>
     <message>
-        <source>%1 回分の履歴を削除しました</source>
-        <translation>Forgot %1 runs</translation>
-    </message>
-    <message>
         <source>削除する履歴はありません</source>
         <translation>There are no runs to forget</translation>
+    </message>
+    <message numerus="yes">
+        <source>ほか %n 件</source>
+        <translation>
+            <numerusform>and %n more</numerusform>
+            <numerusform>and %n more</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>削除の基準日</source>
+        <translation>Cut-off date</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 回分の履歴を削除しました</source>
+        <translation>
+            <numerusform>Forgot %n run</numerusform>
+            <numerusform>Forgot %n runs</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>一覧を読み直しました</source>
+        <translation>The list has been refreshed</translation>
+    </message>
+    <message>
+        <source>%1 番の解凍 (%2) を履歴から削除しますか？</source>
+        <translation>Forget run %1 (%2)?</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 より前の %n 回分の解凍を履歴から削除しますか？</source>
+        <translation>
+            <numerusform>Forget the %n run before %1?</numerusform>
+            <numerusform>Forget the %n runs before %1?</numerusform>
+        </translation>
     </message>
 </context>
 <context>

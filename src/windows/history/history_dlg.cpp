@@ -3,18 +3,23 @@
 
 #include "windows/history/history_dlg.h"
 
+#include "base/exception.h"
 #include "history/journal.h"
 #include "windows/boxes/event_guard.h"
 #include "windows/boxes/message_boxes.h"
+#include "windows/history/date_field.h"
+#include "windows/history/forget_question.h"
 #include "windows/history/history_texts.h"
+#include "windows/history/recorded_run.h"
 #include "windows/history/run_files_model.h"
 #include "windows/history/run_list_model.h"
+#include "windows/history/run_list_view.h"
+#include "windows/history/runs_before.h"
 #include "windows/widgets/layout.h"
 #include "windows/widgets/plain_label.h"
 #include "windows/widgets/program_font.h"
 #include "windows/widgets/screen_centre.h"
 
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -29,9 +34,10 @@ constexpr int kRowHeight = 18;
 // An undo result names at most this many files; the rest are counted.
 constexpr std::size_t kStepsNamed = 12;
 
-QTableView* table(QWidget* parent, QAbstractItemModel* model, std::initializer_list<int> columnWidths) {
-    auto* view = new QTableView(parent);
-    view->setModel(model);
+// Sets a list up as both lists of the window are; `columnWidths` are the
+// widths of the layout, widened where a column's header needs more room in
+// the language shown.
+template <typename View> View* table(View* view, std::initializer_list<int> columnWidths) {
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -47,19 +53,24 @@ QTableView* table(QWidget* parent, QAbstractItemModel* model, std::initializer_l
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setHighlightSections(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->ensurePolished();
     int column = 0;
-    for (const int width : columnWidths)
-        header->resizeSection(column++, width);
+    for (const int width : columnWidths) {
+        header->resizeSection(column, std::max(width, header->sectionSizeHint(column)));
+        ++column;
+    }
     header->setStretchLastSection(true);
     return view;
 }
 
-QString undoResultText(const UndoResult& result) {
-    QStringList lines{undoSummaryText(result)};
+QString undoResultText(qint64 runNumber, const UndoResult& result) {
+    QStringList lines{undoSummaryText(runNumber, result)};
+    if (undoneBefore(result))
+        return lines.front();
     for (std::size_t i = 0; i < result.steps.size() && i < kStepsNamed; ++i)
         lines.append(undoStepName(result.steps[i]) + QStringLiteral(": ") + undoOutcomeText(result.steps[i]));
     if (result.steps.size() > kStepsNamed)
-        lines.append(THistoryDlg::tr("ほか %1 件").arg(result.steps.size() - kStepsNamed));
+        lines.append(THistoryDlg::tr("ほか %n 件", nullptr, int(result.steps.size() - kStepsNamed)));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -83,23 +94,27 @@ THistoryDlg::~THistoryDlg() = default;
 void THistoryDlg::buildControls() {
     Label1 = place(plainLabel(tr("解凍した回 (新しい順)"), this), "Label1", 8, 4, 300, 16);
     setHeadingFont(Label1);
-    Runs = place(table(this, runModel_, {44, 140, 200}), "Runs", 8, 22, 504, 170);
+    Runs = place(table(new RunListView(runModel_, this), {44, 140, 200}), "Runs", 8, 22, 504, 170);
 
     Label2 = place(plainLabel(tr("書き込んだファイル"), this), "Label2", 8, 200, 300, 16);
     setHeadingFont(Label2);
-    Files = place(table(this, fileModel_, {104, 210, 70}), "Files", 8, 218, 504, 118);
+    auto* files = new QTableView(this);
+    files->setModel(fileModel_);
+    Files = place(table(files, {104, 210, 70}), "Files", 8, 218, 504, 118);
 
     UndoRun = place(new QPushButton(tr("元に戻す"), this), "UndoRun", 8, 344, 80, 25);
     ForgetRun = place(new QPushButton(tr("履歴から削除"), this), "ForgetRun", 96, 344, 96, 25);
     ForgetDate =
-        place(new QDateEdit(QDate::currentDate().addMonths(-1), this), "ForgetDate", 240, 346, 104, 21);
-    ForgetDate->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    ForgetDate->setCalendarPopup(true);
-    // The lists' captions are labels of their own, which a screen reader does
-    // not tie to them; the date is the one the button beside it forgets before.
+        place(new DateField(QDate::currentDate().addMonths(-1), this), "ForgetDate", 240, 346, 104, 21);
+    ForgetDate->setDisplayFormat(dayFormat());
+    // Each caption is tied to its list, so that a screen reader reads it as
+    // the list's label, once, and not again as a loose line of the window.
+    Label1->setBuddy(Runs);
+    Label2->setBuddy(Files);
     Runs->setAccessibleName(tr("解凍した回 (新しい順)"));
     Files->setAccessibleName(tr("書き込んだファイル"));
-    ForgetDate->setAccessibleName(tr("この日より前を削除"));
+    // The field holds the day the button beside it forgets before.
+    ForgetDate->setAccessibleName(tr("削除の基準日"));
     ForgetBefore = place(new QPushButton(tr("この日より前を削除"), this), "ForgetBefore", 352, 344, 160, 25);
 
     SpaceUsed = place(plainLabel({}, this), "SpaceUsed", 8, 380, 300, 16);
@@ -166,35 +181,77 @@ void THistoryDlg::UndoRunClick() {
     const int row = selectedRow();
     if (row < 0)
         return;
-    const UndoResult result = journal_.undo(runModel_->run(row).number);
+    const qint64 number = runModel_->run(row).number;
+    // Another copy may have forgotten the run since the list was read.
+    if (!isRecorded(journal_, number)) {
+        tellMissing(number, row);
+        return;
+    }
+    UndoResult result;
+    try {
+        result = journal_.undo(number);
+    } catch (const Exception& failure) {
+        showChanged(row);
+        ShowError(failure.message());
+        return;
+    }
     showChanged(row);
     if (result.complete())
-        ShowInfo(undoResultText(result));
+        ShowInfo(undoResultText(number, result));
     else
-        ShowError(undoResultText(result));
+        ShowError(undoResultText(number, result));
 }
 
 void THistoryDlg::ForgetRunClick() {
     const int row = selectedRow();
     if (row < 0)
         return;
-    const qint64 before = journal_.runCount();
-    journal_.forgetRun(runModel_->run(row).number);
+    const JournalRun run = runModel_->run(row);
+    if (!confirmForget(
+            this, tr("%1 番の解凍 (%2) を履歴から削除しますか？").arg(run.number).arg(runTimeText(run.when))))
+        return;
+    const qint64 forgotten = journal_.forgetRun(run.number);
+    if (forgotten == 0) {
+        tellMissing(run.number, row);
+        return;
+    }
     showChanged(row);
-    tellForgotten(before);
+    tellForgotten(forgotten);
 }
 
 void THistoryDlg::ForgetBeforeClick() {
-    const qint64 before = journal_.runCount();
-    journal_.forgetBefore(ForgetDate->date().startOfDay());
+    const QDate day = ForgetDate->date();
+    const qint64 count = countRunsBefore(journal_, day.startOfDay());
+    if (count > 0 &&
+        !confirmForget(
+            this,
+            tr("%1 より前の %n 回分の解凍を履歴から削除しますか？", nullptr, int(count)).arg(dayText(day))))
+        return;
+    const qint64 forgotten = count > 0 ? journal_.forgetBefore(day.startOfDay()) : 0;
     showChanged(0);
-    tellForgotten(before);
+    tellForgotten(forgotten);
 }
 
-void THistoryDlg::tellForgotten(qint64 countBefore) {
-    const qint64 forgotten = countBefore - journal_.runCount();
-    ShowInfo(forgotten > 0 ? tr("%1 回分の履歴を削除しました").arg(forgotten)
-                           : tr("削除する履歴はありません"));
+void THistoryDlg::tellForgotten(qint64 forgotten) {
+    QString text = forgotten > 0 ? tr("%n 回分の履歴を削除しました", nullptr, int(forgotten))
+                                 : tr("削除する履歴はありません");
+    // An undo that waited on a forgotten run cannot finish by itself now:
+    // its run is listed as not undone again, to be undone once more.
+    QStringList reopened;
+    for (const qint64 run : journal_.runsReopened())
+        reopened.append(QString::number(run));
+    if (!reopened.isEmpty())
+        text += QLatin1Char('\n') + tr("%1 "
+                                       "番の解凍は、元に戻すのを待っていた解凍が削除されたため、まだ元に戻し"
+                                       "ていない状態になりました。もう一度元に戻してください。",
+                                       nullptr, int(reopened.size()))
+                                        .arg(reopened.join(QStringLiteral(", ")));
+    ShowInfo(text);
+}
+
+void THistoryDlg::tellMissing(qint64 runNumber, int row) {
+    showChanged(row);
+    ShowError(missingRunText(runNumber) + QLatin1Char('\n') + tr("一覧を読み直しました"));
 }
 
 } // namespace ostrilo

@@ -18,7 +18,10 @@ class RunListModel;
 
 // The history of the extraction runs, newest first, with the files each one
 // wrote. The selected run can be taken back or deleted from the history, as
-// can every run before a day; the space the history takes is shown below.
+// can every run before a day, each deletion after a question; the space the
+// history takes is shown below. Another copy of the program may change the
+// history meanwhile: each command acts on the history as it is then, says
+// what became of the run, and reads the list again.
 class THistoryDlg : public QDialog {
     Q_OBJECT
 public:
@@ -53,7 +56,9 @@ private:
     void selectRun(int row);
     void showSpaceUsed();
     // Tells in the information box how many runs a deletion took away.
-    void tellForgotten(qint64 countBefore);
+    void tellForgotten(qint64 forgotten);
+    // Reads the list again and says why: the run is no longer in the history.
+    void tellMissing(qint64 runNumber, int row);
     void buildControls();
     void connectHandlers();
 

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <algorithm>
 
 namespace ostrilo {
 namespace {
@@ -29,10 +30,18 @@ QString runTimeText(const QDateTime& when) {
     return when.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
 }
 
-QString runArchivesText(const JournalRun& run) {
+QString dayFormat() {
+    return QStringLiteral("yyyy/MM/dd");
+}
+
+QString dayText(const QDate& day) {
+    return day.toString(dayFormat());
+}
+
+QString runArchivesText(const JournalRun& run, NameRule shown) {
     QStringList names;
     for (const QString& archive : run.archives)
-        names.append(displayText(lastParts(archive, 1)));
+        names.append(shown(lastParts(archive, 1)));
     return names.join(QStringLiteral(", "));
 }
 
@@ -40,15 +49,15 @@ QString undoneText(bool undone) {
     return undone ? QCoreApplication::translate("History", "元に戻し済み") : QString();
 }
 
-QString fileFolderText(const JournalFile& file) {
+QString fileFolderText(const JournalFile& file, NameRule shown) {
     if (!file.kindFolder.isEmpty())
-        return displayText(file.kindFolder);
+        return shown(file.kindFolder);
     const QString folder = lastParts(file.destination, 2);
-    return displayText(folder.left(folder.lastIndexOf(QLatin1Char('/'))));
+    return shown(folder.left(folder.lastIndexOf(QLatin1Char('/'))));
 }
 
-QString fileNameText(const JournalFile& file) {
-    return displayText(lastParts(file.destination, 1));
+QString fileNameText(const JournalFile& file, NameRule shown) {
+    return shown(lastParts(file.destination, 1));
 }
 
 QString fileStateText(const JournalFile& file) {
@@ -79,9 +88,25 @@ QString undoStepName(const UndoStep& step) {
     return displayText(lastParts(step.destination, 2));
 }
 
-QString undoSummaryText(const UndoResult& result) {
+bool undoneBefore(const UndoResult& result) {
+    return !result.steps.empty() &&
+           std::all_of(result.steps.begin(), result.steps.end(),
+                       [](const UndoStep& step) { return step.outcome == UndoStep::Outcome::AlreadyUndone; });
+}
+
+QString undoSummaryText(qint64 runNumber, const UndoResult& result) {
+    if (undoneBefore(result))
+        return QCoreApplication::translate("History", "%1 番の解凍は既に元に戻してあります").arg(runNumber);
     return result.complete() ? QCoreApplication::translate("History", "元に戻しました")
                              : QCoreApplication::translate("History", "元に戻せなかったファイルがあります");
+}
+
+QString missingRunText(qint64 runNumber) {
+    return QCoreApplication::translate("History", "履歴に %1 番の解凍はありません").arg(runNumber);
+}
+
+QString noRunsText() {
+    return QCoreApplication::translate("History", "履歴に解凍の記録はありません");
 }
 
 QString spaceUsedText(qint64 bytes) {

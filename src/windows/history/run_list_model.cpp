@@ -75,17 +75,25 @@ void RunListModel::fetchMore(const QModelIndex& parent) {
     if (parent.isValid() || !more_)
         return;
     // The view asks from inside its own event handling.
+    runGuarded([this] { append(kPage); });
+}
+
+void RunListModel::fetchAll() {
+    if (!more_)
+        return;
+    runGuarded([this] { append(std::max(journal_.runCount() - qint64(runs_.size()), kPage)); });
+}
+
+void RunListModel::append(qint64 limit) {
     more_ = false;
-    runGuarded([this] {
-        std::vector<JournalRun> page = journal_.runs(qint64(runs_.size()), kPage);
-        if (page.empty())
-            return;
-        more_ = qint64(page.size()) == kPage;
-        const int first = rowCount();
-        beginInsertRows({}, first, first + int(page.size()) - 1);
-        runs_.insert(runs_.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
-        endInsertRows();
-    });
+    std::vector<JournalRun> page = journal_.runs(qint64(runs_.size()), limit);
+    if (page.empty())
+        return;
+    more_ = qint64(page.size()) == limit;
+    const int first = rowCount();
+    beginInsertRows({}, first, first + int(page.size()) - 1);
+    runs_.insert(runs_.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
+    endInsertRows();
 }
 
 int RunListModel::rowOf(qint64 runNumber) const {

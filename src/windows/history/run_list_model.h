@@ -26,6 +26,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+    // Reads every run not read yet, down to the oldest.
+    void fetchAll();
 
     const JournalRun& run(int row) const { return runs_[std::size_t(row)]; }
     // The row that shows the run, or -1 while it is not read (or forgotten).
@@ -35,6 +37,9 @@ public:
     void reload();
 
 private:
+    // Reads up to `limit` runs after those read, and adds them.
+    void append(qint64 limit);
+
     const Journal& journal_;
     std::vector<JournalRun> runs_;
     bool more_ = true;

@@ -4,30 +4,67 @@
 #include "windows/start/journal_commands.h"
 
 #include "base/exception.h"
-#include "base/name_text.h"
+#include "base/terminal_text.h"
 #include "history/journal.h"
 #include "windows/history/history_texts.h"
+#include "windows/history/recorded_run.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTextStream>
+#include <cerrno>
+#include <cstring>
 
 namespace ostrilo {
 namespace {
 
 constexpr qint64 kRunsAtOnce = 500;
 
-// Writes what `write` puts into its stream, then flushes the stream.
-template <typename Write> void writeTo(std::FILE* file, Write write) {
+// Writes the text and flushes it. The error number when the stream did not
+// take all of it (a full disk), else 0.
+int writeText(std::FILE* file, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    errno = 0;
+    const bool written =
+        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), file) == std::size_t(bytes.size());
+    const bool flushed = std::fflush(file) == 0;
+    if (written && flushed && !std::ferror(file))
+        return 0;
+    return errno ? errno : EIO;
+}
+
+// A message of ours may carry a name (a folder) after its first line: the
+// name goes through the terminal's rule, so the message stays on one line.
+QString terminalMessage(const QString& message) {
+    const qsizetype lineEnd = message.indexOf(QLatin1Char('\n'));
+    if (lineEnd < 0)
+        return message;
+    return message.left(lineEnd) + QStringLiteral(": ") + terminalText(QStringView(message).mid(lineEnd + 1));
+}
+
+void writeFailure(std::FILE* err, const QString& message) {
+    writeText(err, QStringLiteral("ostrilo: ") + terminalMessage(message) + QLatin1Char('\n'));
+}
+
+// Writes what `write` puts into its stream. 0, or 1 after saying on `err`
+// that the output could not be written.
+template <typename Write> int writeTo(std::FILE* out, std::FILE* err, Write write) {
     QString text;
     QTextStream stream(&text);
     write(stream);
     stream.flush();
-    std::fputs(text.toUtf8().constData(), file);
-    std::fflush(file);
+    if (const int error = writeText(out, text)) {
+        writeFailure(err, QCoreApplication::translate("History", "出力を書き込めません (%1)")
+                              .arg(QString::fromLocal8Bit(std::strerror(error))));
+        return 1;
+    }
+    return 0;
 }
 
-void writeFailure(std::FILE* err, const QString& message) {
-    writeTo(err, [&](QTextStream& out) { out << "ostrilo: " << message << '\n'; });
+// Whether the user's data folder holds a journal at all. Asked before
+// opening one, which would create it: a question creates nothing.
+bool journalExists() {
+    return QFileInfo::exists(Journal::defaultFolder() + QStringLiteral("/journal.sqlite"));
 }
 
 // The journal of the user's data folder, or null after saying why not.
@@ -62,13 +99,15 @@ void appendUndone(QTextStream& out, bool undone) {
 void writeHistory(const Journal& journal, QTextStream& out) {
     for (qint64 offset = 0;; offset += kRunsAtOnce) {
         const std::vector<JournalRun> runs = journal.runs(offset, kRunsAtOnce);
+        if (offset == 0 && runs.empty())
+            out << noRunsText() << '\n';
         for (const JournalRun& run : runs) {
-            out << run.number << "  " << runTimeText(run.when) << "  " << runArchivesText(run);
+            out << run.number << "  " << runTimeText(run.when) << "  " << runArchivesText(run, terminalText);
             appendUndone(out, run.undone);
             out << '\n';
             for (const JournalFile& file : journal.files(run.number)) {
-                out << "    " << fileFolderText(file) << '/' << fileNameText(file) << "  "
-                    << fileStateText(file);
+                out << "    " << fileFolderText(file, terminalText) << '/' << fileNameText(file, terminalText)
+                    << "  " << fileStateText(file);
                 appendUndone(out, file.undone);
                 out << '\n';
             }
@@ -80,36 +119,41 @@ void writeHistory(const Journal& journal, QTextStream& out) {
 
 bool writeUndo(Journal& journal, qint64 runNumber, QTextStream& out) {
     const UndoResult result = journal.undo(runNumber);
-    for (const UndoStep& step : result.steps)
-        out << displayText(step.destination) << ": " << undoOutcomeText(step) << '\n';
-    out << undoSummaryText(result) << '\n';
+    if (!undoneBefore(result))
+        for (const UndoStep& step : result.steps)
+            out << terminalText(step.destination) << ": " << undoOutcomeText(step) << '\n';
+    out << undoSummaryText(runNumber, result) << '\n';
     return result.complete();
 }
 
 int printHistory(std::FILE* out, std::FILE* err) {
     return answer(err, [&] {
+        if (!journalExists())
+            return writeTo(out, err, [](QTextStream& stream) { stream << noRunsText() << '\n'; });
         const std::unique_ptr<Journal> journal = openJournal(err);
         if (!journal)
             return 1;
-        writeTo(out, [&](QTextStream& stream) { writeHistory(*journal, stream); });
-        return 0;
+        return writeTo(out, err, [&](QTextStream& stream) { writeHistory(*journal, stream); });
     });
 }
 
 int printUndo(qint64 runNumber, std::FILE* out, std::FILE* err) {
     return answer(err, [&] {
+        if (!journalExists()) {
+            writeFailure(err, missingRunText(runNumber));
+            return 1;
+        }
         const std::unique_ptr<Journal> journal = openJournal(err);
         if (!journal)
             return 1;
-        // A run is recorded with its first file: one without files is none.
-        if (journal->files(runNumber).empty()) {
-            writeFailure(
-                err, QCoreApplication::translate("History", "履歴に %1 番の解凍はありません").arg(runNumber));
+        if (!isRecorded(*journal, runNumber)) {
+            writeFailure(err, missingRunText(runNumber));
             return 1;
         }
         bool complete = false;
-        writeTo(out, [&](QTextStream& stream) { complete = writeUndo(*journal, runNumber, stream); });
-        return complete ? 0 : 1;
+        const int written = writeTo(
+            out, err, [&](QTextStream& stream) { complete = writeUndo(*journal, runNumber, stream); });
+        return complete && written == 0 ? 0 : 1;
     });
 }
 

@@ -13,16 +13,20 @@ namespace ostrilo {
 class Journal;
 
 // The history as the terminal shows it: one line per run, newest first,
-// beginning with the run's number, then one indented line per file.
+// beginning with the run's number, then one indented line per file; a line
+// saying there are none when there are none. Every name is printed by the
+// terminal's rule (terminalText), so each file keeps to its one line.
 void writeHistory(const Journal& journal, QTextStream& out);
 
-// Takes the run back and writes what became of each of its files. True when
-// every file of the run is taken back.
+// Takes the run back and writes what became of each of its files, or one
+// line when the run had been taken back before. True when every file of
+// the run is taken back.
 bool writeUndo(Journal& journal, qint64 runNumber, QTextStream& out);
 
 // "--history" and "--undo N" on the journal of the user's data folder, with
 // no window: the exit status, 0 when all went well (for an undo, when every
-// file of the run is taken back).
+// file of the run is taken back), 1 as well when `out` could not be written.
+// Without a journal they create none.
 int printHistory(std::FILE* out, std::FILE* err);
 int printUndo(qint64 runNumber, std::FILE* out, std::FILE* err);
 

@@ -4,8 +4,9 @@
 #
 # "ostrilo --history" and "ostrilo --undo N" as a user runs them in a terminal
 # with no display: two real runs recorded in a journal of a throw-away data
-# folder, then the history printed, a run taken back, a run that cannot be
-# taken back whole and a run that does not exist.
+# folder, then the history printed, a run taken back (and asked again), a run
+# that cannot be taken back whole, a run that does not exist, and an output
+# that cannot be written; before any run, a history with nothing in it.
 #   journal_commands_cli.sh OSTRILO RECORD_RUN
 set -euo pipefail
 ostrilo=$1
@@ -36,6 +37,12 @@ for name, entries in {'a.zip': {'dog.pac': b'dog-1'},
         for entry, data in entries.items():
             z.writestr(entry, data)
 PY
+# No journal yet: there are no runs, and asking creates nothing.
+run --history
+[ "$status" = 0 ] || fail "--history without a journal exited with $status: $(cat err.txt)"
+[ "$(cat out.txt)" = "履歴に解凍の記録はありません" ] || fail "--history without a journal: $(cat out.txt)"
+[ ! -e "$XDG_DATA_HOME" ] || fail "--history created $(find "$XDG_DATA_HOME")"
+
 "$record_run" PostPet store a.zip
 "$record_run" PostPet store b.zip
 snack=PostPet/おやつ/dog.pac
@@ -61,6 +68,11 @@ run --undo "$newer"
 grep -q "おやつ/dog.pac: 元に戻しました$" out.txt || fail "undo output: $(cat out.txt)"
 [ "$(tail -n 1 out.txt)" = "元に戻しました" ] || fail "undo summary: $(cat out.txt)"
 
+# Asked again, it says once that it was done before.
+run --undo "$newer"
+[ "$status" = 0 ] || fail "--undo $newer again exited with $status"
+[ "$(cat out.txt)" = "$newer 番の解凍は既に元に戻してあります" ] || fail "undo again: $(cat out.txt)"
+
 # A file the user changed since the older run is left, and the exit says so.
 echo mine >"$snack"
 run --undo "$older"
@@ -73,6 +85,12 @@ grep -q "おやつ/dog.pac: 解凍の後で変更されているため、その�
 run --undo 999999
 [ "$status" = 1 ] || fail "--undo of a missing run exited with $status"
 grep -q '^ostrilo: ' err.txt || fail "no message for a missing run: $(cat out.txt err.txt)"
+
+# An output that cannot be written is a failure, and said where it can be.
+status=0
+"$ostrilo" --history >/dev/full 2>err.txt || status=$?
+[ "$status" = 1 ] || fail "--history to a full disk exited with $status"
+grep -q '^ostrilo: 出力を書き込めません' err.txt || fail "no message for a failed output: $(cat err.txt)"
 
 # A bad number is a usage error.
 run --undo x
