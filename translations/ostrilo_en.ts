@@ -2,6 +2,89 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>ArchivePreview</name>
+    <message>
+        <source>zip 書庫として開けないか、目録が壊れています</source>
+        <translation>Cannot be opened as a zip archive, or its directory is damaged</translation>
+    </message>
+    <message>
+        <source>中身が目録と食い違っているか、重なり合っているか、書庫の外にはみ出しています</source>
+        <translation>Its contents disagree with its directory, overlap, or run past the end of the archive</translation>
+    </message>
+    <message>
+        <source>読み込めるファイルではありません</source>
+        <translation>Not a file that can be read</translation>
+    </message>
+    <message>
+        <source>%1 MB を超えるため表示しません</source>
+        <translation>Larger than %1 MB: not shown</translation>
+    </message>
+    <message>
+        <source>安全に取り出せない名前か、暗号化されています</source>
+        <translation>Its name cannot be extracted safely, or it is encrypted</translation>
+    </message>
+    <message>
+        <source>データが壊れています</source>
+        <translation>Its data is damaged</translation>
+    </message>
+    <message>
+        <source>対応していない圧縮方式です</source>
+        <translation>Compressed in a method that is not supported</translation>
+    </message>
+    <message>
+        <source>おやつ</source>
+        <translation>snack</translation>
+    </message>
+    <message>
+        <source>部屋</source>
+        <translation>room</translation>
+    </message>
+    <message>
+        <source>宝物</source>
+        <translation>treasure</translation>
+    </message>
+    <message>
+        <source>ゲスト</source>
+        <translation>guest</translation>
+    </message>
+    <message>
+        <source>新規</source>
+        <translation>new</translation>
+    </message>
+    <message>
+        <source>同一</source>
+        <translation>same</translation>
+    </message>
+    <message>
+        <source>置換</source>
+        <translation>replaces</translation>
+    </message>
+    <message>
+        <source>Ostrilo が書いたものではありません</source>
+        <translation>not written by Ostrilo</translation>
+    </message>
+    <message>
+        <source>%1 番の解凍 %2 %3</source>
+        <translation>run %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>解凍できます</source>
+        <translation>Can be extracted</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>テキストではありません</source>
+        <translation>Not a text</translation>
+    </message>
+    <message>
+        <source>書庫にこの名前の項目はありません</source>
+        <translation>The archive has no entry of this name</translation>
+    </message>
+</context>
+<context>
     <name>Boxes</name>
     <message>
         <source>OK</source>
@@ -240,6 +323,37 @@
     </message>
 </context>
 <context>
+    <name>ostrilo::EntryContentsPane</name>
+    <message>
+        <source>文字コード(&amp;E)：</source>
+        <translation>&amp;Encoding:</translation>
+    </message>
+    <message>
+        <source>文字コード</source>
+        <translation>Encoding</translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>画像</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>テキストでも画像でもありません</source>
+        <translation>Neither a text nor a picture</translation>
+    </message>
+    <message>
+        <source>%1 × %2 ピクセル</source>
+        <translation>%1 × %2 pixels</translation>
+    </message>
+    <message>
+        <source>選んだ項目の内容</source>
+        <translation>Contents of the selected entry</translation>
+    </message>
+</context>
+<context>
     <name>ostrilo::FaceDialog</name>
     <message>
         <source>ﾌｫﾝﾄ</source>
@@ -271,6 +385,65 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ostrilo::PreviewEntriesModel</name>
+    <message>
+        <source>調べています…</source>
+        <translation>Looking…</translation>
+    </message>
+    <message>
+        <source>（複製：%1）</source>
+        <translation> (copy: %1)</translation>
+    </message>
+    <message>
+        <source>（%1）</source>
+        <translation> (%1)</translation>
+    </message>
+    <message>
+        <source>複製：%1</source>
+        <translation>copy: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>プラグインではありません</source>
+        <translation>not a plug-in</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>サイズ</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>日時</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>種類</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>解凍先</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>解凍すると</source>
+        <translation>If extracted</translation>
+    </message>
+    <message>
+        <source>今あるファイル</source>
+        <translation>File there now</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>none</translation>
     </message>
 </context>
 <context>
@@ -498,6 +671,10 @@
         <source>履歴(&amp;H)</source>
         <translation>&amp;History</translation>
     </message>
+    <message>
+        <source>内容(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
 </context>
 <context>
     <name>ostrilo::TPPSetForm</name>
@@ -528,6 +705,37 @@
     <message>
         <source>現在のフォルダ</source>
         <translation>The current folder</translation>
+    </message>
+</context>
+<context>
+    <name>ostrilo::TPreviewDlg</name>
+    <message>
+        <source>内容 - %1</source>
+        <translation>Contents - %1</translation>
+    </message>
+    <message>
+        <source>書庫の中身</source>
+        <translation>Entries of the archive</translation>
+    </message>
+    <message>
+        <source>解凍(&amp;X)</source>
+        <translation>E&amp;xtract</translation>
+    </message>
+    <message>
+        <source>この書庫をいつもの手順で解凍します</source>
+        <translation>Extracts this archive with the usual questions</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>書庫の中身と選んだ項目</source>
+        <translation>Entries and the selected entry</translation>
+    </message>
+    <message>
+        <source>境界</source>
+        <translation>Divider</translation>
     </message>
 </context>
 </TS>
