@@ -410,7 +410,7 @@
         <translation>; </translation>
     </message>
     <message>
-        <source>プラグインではありません</source>
+        <source>対象外</source>
         <translation>not a plug-in</translation>
     </message>
     <message>

@@ -52,7 +52,7 @@ QTableView* entryTable(QWidget* parent, QAbstractItemModel* model) {
     header->setHighlightSections(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     int column = 0;
-    for (const int width : {180, 70, 110, 60, 110, 110})
+    for (const int width : {150, 56, 116, 100, 110, 120})
         header->resizeSection(column++, width);
     header->setStretchLastSection(true);
     return view;

@@ -82,7 +82,7 @@ QVariant PreviewEntriesModel::data(const QModelIndex& index, int role) const {
         return item.modified.isValid() ? item.modified.toString(QStringLiteral("yyyy/MM/dd HH:mm"))
                                        : QString();
     case KindColumn:
-        return item.kind ? kindText(*item.kind) : tr("プラグインではありません");
+        return item.kind ? kindText(*item.kind) : tr("対象外");
     case FolderColumn:
         return item.kind ? kindFolderText(*item.kind) : QString();
     case EffectColumn:

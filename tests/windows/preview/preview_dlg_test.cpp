@@ -82,7 +82,7 @@ TEST_F(PreviewDlgTest, ShowsTheRowsAtOnceAndTheEffectsSoonAfter) {
     const QList<QStringList> rows = test::cells(dialog->Entries, PreviewEntriesModel::KindColumn);
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0], QStringList({"おやつ", "おやつ", "新規（複製：新規）", ""}));
-    EXPECT_EQ(rows[1], QStringList({"プラグインではありません", "", "", ""}));
+    EXPECT_EQ(rows[1], QStringList({"対象外", "", "", ""}));
     // Looking wrote nothing into the folders.
     EXPECT_EQ(test::filesBelow(root.path() + "/PostPet"), QStringList());
     EXPECT_EQ(test::filesBelow(root.path() + "/store"), QStringList());
