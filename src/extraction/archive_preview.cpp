@@ -32,6 +32,27 @@ QString refusalDetail(const ArchiverLibrary& library, const QString& archive) {
         "ArchivePreview", "中身が目録と食い違っているか、重なり合っているか、書庫の外にはみ出しています");
 }
 
+// "2026-12-17 08:30", read by hand: a format parsed again for each of
+// 20,000 entries took longer than the rest of the preview together.
+QDateTime listedTime(std::string_view word) {
+    if (word.size() != 16 || word[4] != '-' || word[7] != '-' || word[10] != ' ' || word[13] != ':')
+        return {};
+    const auto number = [word](std::size_t at, std::size_t length) {
+        int value = 0;
+        for (std::size_t i = at; i < at + length; ++i) {
+            if (word[i] < '0' || word[i] > '9')
+                return -1;
+            value = value * 10 + (word[i] - '0');
+        }
+        return value;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
 PreviewEntry listedEntry(const ListingEntries& listing, std::size_t i) {
     PreviewEntry entry;
     entry.name = listing.names[i];
@@ -40,8 +61,7 @@ PreviewEntry listedEntry(const ListingEntries& listing, std::size_t i) {
     const qint64 size = QByteArray::fromStdString(entry.sizeWord).toLongLong(&isNumber);
     if (isNumber && size >= 0)
         entry.size = size;
-    entry.modified = QDateTime::fromString(QString::fromStdString(listing.modified[i]),
-                                           QStringLiteral("yyyy-MM-dd HH:mm"));
+    entry.modified = listedTime(listing.modified[i]);
     return entry;
 }
 
@@ -142,6 +162,7 @@ ArchivePreview readArchivePreview(const QString& archive, const PreviewFolders& 
     QByteArray text;
     library->unZipWhole(listCommand(archive), text);
     const ListingEntries listing = ReadListing(std::string_view(text.constData(), std::size_t(text.size())));
+    preview.entries.reserve(listing.names.size());
     for (std::size_t i = 0; i < listing.names.size(); ++i) {
         PreviewEntry entry = listedEntry(listing, i);
         try {

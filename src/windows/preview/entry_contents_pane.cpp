@@ -63,6 +63,8 @@ EntryContentsPane::EntryContentsPane(QWidget* parent) : QWidget(parent) {
     Text = new QPlainTextEdit(textPage_);
     Text->setObjectName(QStringLiteral("Text"));
     Text->setReadOnly(true);
+    // Nothing to undo in a text no one edits, and a megabyte less to keep.
+    Text->setUndoRedoEnabled(false);
     Text->setAccessibleName(tr("内容"));
     // Tab leaves the text for the next control, as in every other field.
     Text->setTabChangesFocus(true);
