@@ -4,6 +4,7 @@
 #include "archiver/zip_fixtures.h"
 #include "extraction/archive_preview.h"
 #include "extraction/archiver_library.h"
+#include "extraction/extraction_run.h"
 #include "support/journal_runs.h"
 
 #include <QDir>
@@ -177,6 +178,63 @@ TEST(ArchivePreviewTest, DamagedEntryAndMissingStoreAreProblemsOfTheirEntry) {
     EXPECT_TRUE(preview.entries[1].target);
     EXPECT_EQ(preview.entries[1].copyProblem, "おやつの複製に失敗しました");
     EXPECT_FALSE(preview.entries[1].storeCopy);
+}
+
+// The run over one archive, every question answered with cancel: the boxes
+// it showed.
+QStringList boxesOfRun(const QString& archive, const QString& postPet) {
+    class Skip : public KindQuestion {
+    public:
+        int ask(const QString&, const QString&, PluginKind, PluginKind&) override { return 2; }
+    };
+    class Record : public RunUi {
+    public:
+        void showError(const QString& text) override { boxes.append(text); }
+        void showInfo(const QString& text) override { boxes.append(text); }
+        std::unique_ptr<KindQuestion> createQuestion() override { return std::make_unique<Skip>(); }
+        QStringList boxes;
+    };
+    RunInputs inputs;
+    inputs.postPetFolder = postPet;
+    Record ui;
+    runExtractionOfFiles({archive}, inputs, ui, [] { return ArchiverLibrary::load(); });
+    return ui.boxes;
+}
+
+TEST(ArchivePreviewTest, AcceptsExactlyWhatTheRunAccepts) {
+    JournalScratch scratch;
+    const QString folder = scratch.downloads();
+    const auto zip = [&](const char* name, const std::vector<FixtureEntry>& entries) {
+        test::writeZip(folder + "/" + name, entries);
+        return folder + "/" + name;
+    };
+    const auto bytes = [&](const char* name, const QByteArray& data) {
+        test::writeBytes(folder + "/" + name, data);
+        return folder + "/" + name;
+    };
+    const QString disagreeing = zip("disagreeing.zip", {{"dog.pac", kSnack, false}});
+    // The local header names another file than the central directory.
+    test::patchFile(disagreeing, "dog.pac", "cat.pac");
+    const QString archives[] = {
+        zip("good.zip", {{"dog.pac", kSnack}, {"readme.txt", "hello"}}),
+        bytes("empty.zip", test::emptyZip()),
+        bytes("junk.zip", "PK\3\4 no archive"),
+        bytes("nothing.zip", ""),
+        disagreeing,
+        folder + "/missing.zip",
+    };
+    const auto library = ArchiverLibrary::load();
+    for (const QString& archive : archives) {
+        SCOPED_TRACE(archive.toStdString());
+        const ArchivePreview preview =
+            readArchivePreview(archive, {scratch.postPet(), {}, false}, library.get());
+        const bool runRefused =
+            boxesOfRun(archive, scratch.postPet()).join('\n').contains("サポートしないファイルです");
+        EXPECT_EQ(preview.verdict == ArchivePreview::Verdict::Accepted, !runRefused);
+        if (preview.verdict == ArchivePreview::Verdict::Refused) {
+            EXPECT_FALSE(preview.detail.isEmpty());
+        }
+    }
 }
 
 } // namespace
