@@ -111,7 +111,8 @@ std::optional<QString> decodeText(QByteArrayView bytes, const QByteArray& encodi
     QStringDecoder decoder(decoderName(encoding).constData());
     if (!decoder.isValid())
         return std::nullopt;
-    // The decoder keeps a mark of its own encoding; another mark is text.
+    // The byte-order mark is no part of the text: dropped here, whichever
+    // decoder takes the rest.
     if (encoding == kUtf8 && startsWith(bytes, "\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     else if ((encoding == "UTF-16LE" && startsWith(bytes, "\xFF\xFE")) ||
