@@ -40,7 +40,10 @@ void showPreviewOfSelected(TMainForm& form) {
         return;
     // Read from where the list shows it, as the run reads it.
     const QString folder = isFolder(form.DLFolder->text()) ? form.DLFolder->text() : form.FileList->folder();
-    const QString archive = joinPath(folder, names[row]);
+    showPreviewOf(form, joinPath(folder, names[row]));
+}
+
+void showPreviewOf(TMainForm& form, const QString& archive) {
     const PreviewFolders folders{form.PPFolder->currentText(), form.StoreFolder->text(),
                                  form.CopyFlag->isChecked()};
     TPreviewDlg preview(archive, folders, form.journal(), form.loadArchiver, &form);

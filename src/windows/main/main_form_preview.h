@@ -4,6 +4,7 @@
 #pragma once
 
 class QAction;
+class QString;
 
 namespace ostrilo {
 
@@ -18,5 +19,9 @@ QAction* addPreviewCommand(TMainForm& form);
 // The preview of the archive at the file list's cursor (or the first one
 // selected); nothing happens while no file is selected.
 void showPreviewOfSelected(TMainForm& form);
+
+// The preview of an archive named by its path, wherever it is (dropped on
+// the window with Alt held); its extract button runs the extraction of it.
+void showPreviewOf(TMainForm& form, const QString& archive);
 
 } // namespace ostrilo

@@ -19,14 +19,18 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringEncoder>
 #include <QTableView>
 #include <QTest>
+#include <QUrl>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace ostrilo {
@@ -151,6 +155,37 @@ TEST_F(PreviewDlgTest, F3OnTheFileListOpensThePreviewAndItsExtractRunsTheRun) {
     EXPECT_EQ(shown, "cat.zip");
     EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(test::readBytes(postPet() + "/おやつ/cat.pac"), "cat");
+    form.close();
+}
+
+TEST_F(PreviewDlgTest, AnArchiveDroppedWithAltIsShownNotExtracted) {
+    test::ScopedSettings settings;
+    test::BoxRecorder boxes;
+    TMainForm form;
+    form.show();
+    form.PPFolder->setEditText(postPet());
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(archive)});
+    const QPoint at = form.FileList->mapTo(&form, form.FileList->rect().center());
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, &mime, Qt::LeftButton, Qt::AltModifier);
+    QCoreApplication::sendEvent(form.windowHandle(), &enter);
+    QDragMoveEvent move(at, actions, &mime, Qt::LeftButton, Qt::AltModifier);
+    QCoreApplication::sendEvent(form.windowHandle(), &move);
+
+    QString shown;
+    test::whenModalShown([&](QWidget* modal) {
+        auto* preview = qobject_cast<TPreviewDlg*>(modal);
+        ASSERT_NE(preview, nullptr);
+        shown = preview->ArchiveName->text();
+        preview->CloseButton->click();
+    });
+    QDropEvent drop(at, actions, &mime, Qt::LeftButton, Qt::AltModifier);
+    QCoreApplication::sendEvent(form.windowHandle(), &drop);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000));
+    EXPECT_EQ(shown, "cat.zip");
+    EXPECT_EQ(test::filesBelow(postPet()), QStringList());
+    EXPECT_TRUE(boxes.boxes.isEmpty());
     form.close();
 }
 
