@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config clang ccache
-    qt6-base-dev libzip-dev zlib1g-dev libsqlite3-dev
+    qt6-base-dev libzip-dev zlib1g-dev libsqlite3-dev libuchardet-dev
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
     libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic

@@ -5,7 +5,7 @@
 # Starts the real program under Xvfb and the openbox window manager, with a
 # throw-away home, settings and download folder, and writes a PNG of one of
 # its windows, frame and caption bar included:
-#   tools/screenshot.sh main|picker|font|about|confirm|info|error|folders|drop|history OUT.png [BUILD_DIR]
+#   tools/screenshot.sh main|picker|font|about|confirm|info|error|folders|drop|history|preview OUT.png [BUILD_DIR]
 # folders and drop show the whole screen: the PostPet folders' drop-down list
 # open, and archives dragged over the file list from a stand-in file manager.
 # SHOT_LANGUAGE=en shows the windows in English; the default, ja, in Japanese.
@@ -91,6 +91,35 @@ if [ "$which" = history ]; then
     "$exe" --undo "$("$exe" --history | sed -n 's/^\([0-9]*\) .*  pinky-room\.zip$/\1/p')" >/dev/null
 fi
 
+if [ "$which" = preview ]; then
+    # An archive as plug-ins come: a snack, a room, its Shift_JIS readme and
+    # a picture; the snack already installed by a run, its copy made by hand.
+    record_run="$PWD/$dir/ostrilo_record_run"
+    [ -x "$record_run" ] || { echo "no $record_run: build it first (tools/build.sh ostrilo_record_run)" >&2; exit 1; }
+    (cd "$scratch/downloads" && python3 - <<'PY'
+import struct, zipfile, zlib
+def png(width, height, rgb):
+    row = b'\0' + bytes(rgb) * width
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0))
+            + chunk(b'IDAT', zlib.compress(row * height)) + chunk(b'IEND', b''))
+readme = ('ねこまんま おやつプラグイン\r\n\r\n'
+          'ポストペットのペットにねこまんまをあげられます。\r\n'
+          'nekomanma.pac をおやつフォルダに、nekoroom.pac をプラグインフォルダに入れてください。\r\n'
+          '転載・再配布はご自由にどうぞ。\r\n').encode('cp932')
+with zipfile.ZipFile('catnip.zip', 'w') as z:
+    z.writestr('nekomanma.pac', b'n' * 2400)
+    z.writestr('nekoroom.pac', b'r' * 52000)
+    z.writestr('readme.txt', readme)
+    z.writestr('nekomanma.png', png(96, 64, (240, 160, 60)))
+with zipfile.ZipFile('catnip-old.zip', 'w') as z:
+    z.writestr('nekomanma.pac', b'o' * 2000)
+PY
+        "$record_run" "$scratch/PostPet" "$scratch/store" catnip-old.zip
+        rm catnip-old.zip)
+fi
+
 # The language goes by LANGUAGE, which Qt reads before LANG, over a locale
 # that every system has: a locale that is not installed would give X11
 # window titles in plain ASCII, and the windows could not be found by them.
@@ -158,6 +187,14 @@ drop)
     done
     title=Ostrilo target=root ;;
 history) xdotool windowfocus --sync "$main"; xdotool key ctrl+h; title=$(caption "履歴" History) ;;
+preview)
+    # Select catnip.zip, the first file, show its readme, the third entry.
+    xdotool mousemove --window "$main" 40 146 click 1
+    xdotool key F3
+    preview=$(window_named "$(caption "内容 - catnip.zip" "Contents - catnip.zip")")
+    xdotool windowfocus --sync "$preview"
+    xdotool key Down Down
+    title=$(caption "内容 - catnip.zip" "Contents - catnip.zip") ;;
 *) echo "unknown window: $which" >&2; exit 2 ;;
 esac
 [ "${target:-}" = root ] || target=$(window_named "$title" "$other")

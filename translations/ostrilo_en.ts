@@ -2,6 +2,89 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>ArchivePreview</name>
+    <message>
+        <source>zip 書庫として開けないか、目録が壊れています</source>
+        <translation>Cannot be opened as a zip archive, or its directory is damaged</translation>
+    </message>
+    <message>
+        <source>中身が目録と食い違っているか、重なり合っているか、書庫の外にはみ出しています</source>
+        <translation>Its contents disagree with its directory, overlap, or run past the end of the archive</translation>
+    </message>
+    <message>
+        <source>読み込めるファイルではありません</source>
+        <translation>Not a file that can be read</translation>
+    </message>
+    <message>
+        <source>%1 MB を超えるため表示しません</source>
+        <translation>Larger than %1 MB: not shown</translation>
+    </message>
+    <message>
+        <source>安全に取り出せない名前か、暗号化されています</source>
+        <translation>Its name cannot be extracted safely, or it is encrypted</translation>
+    </message>
+    <message>
+        <source>データが壊れています</source>
+        <translation>Its data is damaged</translation>
+    </message>
+    <message>
+        <source>対応していない圧縮方式です</source>
+        <translation>Compressed in a method that is not supported</translation>
+    </message>
+    <message>
+        <source>おやつ</source>
+        <translation>snack</translation>
+    </message>
+    <message>
+        <source>部屋</source>
+        <translation>room</translation>
+    </message>
+    <message>
+        <source>宝物</source>
+        <translation>treasure</translation>
+    </message>
+    <message>
+        <source>ゲスト</source>
+        <translation>guest</translation>
+    </message>
+    <message>
+        <source>新規</source>
+        <translation>new</translation>
+    </message>
+    <message>
+        <source>同一</source>
+        <translation>same</translation>
+    </message>
+    <message>
+        <source>置換</source>
+        <translation>replaces</translation>
+    </message>
+    <message>
+        <source>Ostrilo が書いたものではありません</source>
+        <translation>not written by Ostrilo</translation>
+    </message>
+    <message>
+        <source>%1 番の解凍 %2 %3</source>
+        <translation>run %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>解凍できます</source>
+        <translation>Can be extracted</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>テキストではありません</source>
+        <translation>Not a text</translation>
+    </message>
+    <message>
+        <source>書庫にこの名前の項目はありません</source>
+        <translation>The archive has no entry of this name</translation>
+    </message>
+</context>
+<context>
     <name>Boxes</name>
     <message>
         <source>OK</source>
@@ -14,6 +97,10 @@
     <message>
         <source>警告</source>
         <translation>Warning</translation>
+    </message>
+    <message>
+        <source>履歴が使えないため、元のファイルを残さずに置き換えることになります。置き換えますか？</source>
+        <translation>The history cannot be used, so the file there would be replaced without keeping its old bytes. Replace it?</translation>
     </message>
 </context>
 <context>
@@ -57,6 +144,14 @@
     <message>
         <source>元のファイルを残せないため解凍しませんでした</source>
         <translation>The file there could not be kept, so it was not extracted</translation>
+    </message>
+    <message>
+        <source>履歴に記録できないため複製しませんでした</source>
+        <translation>Not copied: the history cannot record it</translation>
+    </message>
+    <message>
+        <source>履歴に記録できないため解凍しませんでした</source>
+        <translation>Not extracted: the history cannot record it</translation>
     </message>
 </context>
 <context>
@@ -204,6 +299,10 @@
         <source>削除した回は元に戻せなくなります。</source>
         <translation>A forgotten run can no longer be undone.</translation>
     </message>
+    <message>
+        <source>履歴が壊れていたため、新しい履歴を始めました。壊れた履歴は次の場所に移してあります。</source>
+        <translation>The history was damaged, so a new one was started. The damaged history was moved here:</translation>
+    </message>
 </context>
 <context>
     <name>Journal</name>
@@ -234,6 +333,10 @@
     <message>
         <source>書き込みの途中です</source>
         <translation>Still being written</translation>
+    </message>
+    <message>
+        <source>履歴に %1 番の解凍はありません</source>
+        <translation>The history has no run %1</translation>
     </message>
 </context>
 <context>
@@ -287,6 +390,37 @@
     </message>
 </context>
 <context>
+    <name>ostrilo::EntryContentsPane</name>
+    <message>
+        <source>文字コード(&amp;E)：</source>
+        <translation>&amp;Encoding:</translation>
+    </message>
+    <message>
+        <source>文字コード</source>
+        <translation>Encoding</translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>画像</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>テキストでも画像でもありません</source>
+        <translation>Neither a text nor a picture</translation>
+    </message>
+    <message>
+        <source>%1 × %2 ピクセル</source>
+        <translation>%1 × %2 pixels</translation>
+    </message>
+    <message>
+        <source>選んだ項目の内容</source>
+        <translation>Contents of the selected entry</translation>
+    </message>
+</context>
+<context>
     <name>ostrilo::FaceDialog</name>
     <message>
         <source>ﾌｫﾝﾄ</source>
@@ -318,6 +452,65 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ostrilo::PreviewEntriesModel</name>
+    <message>
+        <source>調べています…</source>
+        <translation>Looking…</translation>
+    </message>
+    <message>
+        <source>（複製：%1）</source>
+        <translation> (copy: %1)</translation>
+    </message>
+    <message>
+        <source>（%1）</source>
+        <translation> (%1)</translation>
+    </message>
+    <message>
+        <source>複製：%1</source>
+        <translation>copy: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>対象外</source>
+        <translation>not a plug-in</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>サイズ</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>日時</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>種類</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>解凍先</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>解凍すると</source>
+        <translation>If extracted</translation>
+    </message>
+    <message>
+        <source>今あるファイル</source>
+        <translation>File there now</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>none</translation>
     </message>
 </context>
 <context>
@@ -499,6 +692,13 @@
             <numerusform>Forget the %n runs before %1?</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%1 番の解凍は、元に戻すのを待っていた解凍が削除されたため、まだ元に戻していない状態になりました。もう一度元に戻してください。</source>
+        <translation>
+            <numerusform>Run %1 was waiting on a run that is now forgotten, so it is listed as not undone again. Undo it once more.</numerusform>
+            <numerusform>Runs %1 were waiting on a run that is now forgotten, so they are listed as not undone again. Undo them once more.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ostrilo::TMainForm</name>
@@ -570,6 +770,10 @@
         <source>履歴(&amp;H)</source>
         <translation>&amp;History</translation>
     </message>
+    <message>
+        <source>内容(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
 </context>
 <context>
     <name>ostrilo::TPPSetForm</name>
@@ -600,6 +804,37 @@
     <message>
         <source>現在のフォルダ</source>
         <translation>The current folder</translation>
+    </message>
+</context>
+<context>
+    <name>ostrilo::TPreviewDlg</name>
+    <message>
+        <source>内容 - %1</source>
+        <translation>Contents - %1</translation>
+    </message>
+    <message>
+        <source>書庫の中身</source>
+        <translation>Entries of the archive</translation>
+    </message>
+    <message>
+        <source>解凍(&amp;X)</source>
+        <translation>E&amp;xtract</translation>
+    </message>
+    <message>
+        <source>この書庫をいつもの手順で解凍します</source>
+        <translation>Extracts this archive with the usual questions</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>書庫の中身と選んだ項目</source>
+        <translation>Entries and the selected entry</translation>
+    </message>
+    <message>
+        <source>境界</source>
+        <translation>Divider</translation>
     </message>
 </context>
 </TS>

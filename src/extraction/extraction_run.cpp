@@ -7,29 +7,16 @@
 #include "base/file_copy.h"
 #include "base/name_text.h"
 #include "base/paths.h"
+#include "extraction/archiver_commands.h"
 #include "extraction/archiver_library.h"
 #include "extraction/listing_reader.h"
+#include "extraction/run_texts.h"
 #include "history/journal.h"
 
 #include <QCoreApplication>
 
 namespace ostrilo {
 namespace {
-
-// A text the run shows, in the language chosen at start.
-struct RunText {
-    const char* source;
-    operator QString() const { return QCoreApplication::translate("ExtractionRun", source); }
-};
-
-const RunText kCannotLoad{QT_TRANSLATE_NOOP("ExtractionRun", "UNZIP32.DLLがロードできません")};
-const RunText kBusy{QT_TRANSLATE_NOOP("ExtractionRun", "UNZIP32.DLLが使用中です")};
-const RunText kUnsupported{QT_TRANSLATE_NOOP("ExtractionRun", "サポートしないファイルです")};
-const RunText kExtracted{QT_TRANSLATE_NOOP("ExtractionRun", "解凍しました")};
-const RunText kExtractFailed{QT_TRANSLATE_NOOP("ExtractionRun", "解凍に失敗しました")};
-const RunText kCopyFailed{QT_TRANSLATE_NOOP("ExtractionRun", "おやつの複製に失敗しました")};
-const RunText kUnusableName{QT_TRANSLATE_NOOP("ExtractionRun", "使用できない文字を含むファイル名です")};
-const RunText kNoPostPetFolder{QT_TRANSLATE_NOOP("ExtractionRun", "ＰｏｓｔＰｅｔフォルダが見つかりません")};
 
 // A file that stood there could not be kept, or the history could not
 // record a new one: the box says which.
@@ -52,30 +39,6 @@ QString keepFailedText(bool storeCopy, bool replacing, const QString& destinatio
 QString givenName(const QString& path) {
     const QString name = path.section(QLatin1Char('/'), -1);
     return displayText(name.isEmpty() ? path : name);
-}
-
-// The command language has no escape: a double quote or a control character
-// in a text would change what a command says.
-bool fitsInCommand(const QString& text) {
-    for (const QChar c : text)
-        if (c == QLatin1Char('"') || c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return false;
-    return true;
-}
-
-QByteArray quoted(const QString& path) {
-    return '"' + bytesFromText(path) + '"';
-}
-
-// The file name a successful extraction reports, one line: empty unless it
-// is a plain name, so that no report leads a copy out of its folders.
-QByteArray writtenFileName(const QByteArray& output) {
-    if (!output.endsWith('\n'))
-        return {};
-    const QByteArray name = output.chopped(1);
-    if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains('\n'))
-        return {};
-    return name;
 }
 
 class Run {
@@ -110,7 +73,7 @@ private:
 
     void handleEntries(const QString& archive) {
         QByteArray listing;
-        library_.unZipWhole("-l " + quoted(archive), listing);
+        library_.unZipWhole(listCommand(archive), listing);
         const ListingEntries entries = ReadListing(std::string_view(listing.constData(), listing.size()));
         for (std::size_t i = 0; i < entries.names.size(); ++i) {
             const std::optional<KindGuess> guess = GuessKind(entries.names[i], entries.sizes[i]);
@@ -131,8 +94,7 @@ private:
     void extract(const QString& archive, const std::string& name, PluginKind kind) {
         const QString folderName = QString::fromUtf8(kindFolder(kind).data(), kindFolder(kind).size());
         const QString destination = joinPath(in_.postPetFolder, folderName);
-        const QByteArray command = "-x -j " + quoted(archive) + " " + quoted(destination + QLatin1Char('/')) +
-                                   " " + QByteArray::fromStdString(name);
+        const QByteArray command = extractCommand(archive, destination, name);
         QByteArray output;
         if (in_.journal) {
             if (!extractRecorded(archive, name, folderName, destination, command, output))
@@ -154,10 +116,9 @@ private:
     bool extractRecorded(const QString& archive, const std::string& name, const QString& folderName,
                          const QString& folder, const QByteArray& command, QByteArray& output) {
         QByteArray planned;
-        const QByteArray fileName =
-            library_.unZip("-n " + quoted(archive) + " " + QByteArray::fromStdString(name), planned) == 0
-                ? writtenFileName(planned)
-                : QByteArray();
+        const QByteArray fileName = library_.unZip(nameCommand(archive, name), planned) == 0
+                                        ? writtenFileName(planned)
+                                        : QByteArray();
         // The extraction would fail for the same reason.
         if (fileName.isEmpty()) {
             ui_.showError(kExtractFailed);
@@ -194,7 +155,7 @@ private:
     // rule; one it cannot name is left to the extraction's own failure.
     bool mayReplaceWithoutHistory(const QString& archive, const std::string& name, const QString& folder) {
         QByteArray planned;
-        if (library_.unZip("-n " + quoted(archive) + " " + QByteArray::fromStdString(name), planned) != 0)
+        if (library_.unZip(nameCommand(archive, name), planned) != 0)
             return true;
         const QString destination = joinPath(folder, textFromBytes(writtenFileName(planned)));
         return !pathExists(destination) || ui_.replaceWithoutHistory(destination);

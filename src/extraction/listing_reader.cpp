@@ -46,6 +46,10 @@ ListingEntries ReadListing(std::string_view text) {
         std::string_view line = lines[i];
         entries.names.emplace_back(nextWord(line));
         entries.sizes.emplace_back(nextWord(line));
+        std::string modified(nextWord(line));
+        if (const std::string_view time = nextWord(line); !time.empty())
+            modified.append(" ").append(time);
+        entries.modified.push_back(std::move(modified));
     }
     return entries;
 }

@@ -9,15 +9,20 @@
 
 namespace ostrilo {
 
-// Entry names and size words of an archive listing, item for item.
+// Entry names, size words and modification times of an archive listing,
+// item for item.
 struct ListingEntries {
     std::vector<std::string> names;
     std::vector<std::string> sizes;
+    // The third and fourth words ("2026-12-17 08:30"), empty when the line
+    // has none.
+    std::vector<std::string> modified;
 };
 
 // Cuts a listing into entries: lines end at CR, LF or CR LF, the first two
 // and last two lines are skipped, and of each line the first word is the
-// name and the second the size, words being cut at spaces alone. Reads up to
+// name, the second the size and the next two the time, words being cut at
+// spaces alone. Reads up to
 // the first NUL; never fails.
 ListingEntries ReadListing(std::string_view text);
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ostrilo {
@@ -21,6 +22,13 @@ struct JournalFile {
     bool replaced = false;
     bool storeCopy = false;
     bool undone = false;
+};
+
+// The run that wrote a file, as the preview names it.
+struct JournalWriter {
+    qint64 run = 0;
+    QDateTime when;  // local time
+    QString archive; // the archive's path, as name_text keeps it
 };
 
 // One run, as the history lists it.
@@ -93,6 +101,10 @@ public:
     qint64 runCount() const;
     // The files of one run, in the order they were written.
     std::vector<JournalFile> files(qint64 runNumber) const;
+    // The newest run whose finished write left exactly these bytes (SHA-256,
+    // lower-case hex) at `destination`; none when no run did, so the file
+    // there came from someone else.
+    std::optional<JournalWriter> writerOf(const QString& destination, const QString& digest) const;
 
     // Takes one run back; may be run again after a partial failure. Raises
     // Exception when the run is no longer in the journal (forgotten meanwhile,

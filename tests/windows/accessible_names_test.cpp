@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Ostrilo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "archiver/zip_fixtures.h"
 #include "base/exception.h"
+#include "extraction/archiver_library.h"
 #include "history/journal.h"
 #include "support/modal.h"
 #include "support/scoped_settings.h"
@@ -12,13 +14,17 @@
 #include "windows/history/history_dlg.h"
 #include "windows/main/main_form.h"
 #include "windows/picker/pp_set_form.h"
+#include "windows/preview/preview_dlg.h"
 #include "windows/start/program_language.h"
 
 #include <QAccessible>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -129,6 +135,22 @@ TEST_P(AccessibleNamesTest, HistoryWindow) {
     ASSERT_TRUE(journal) << why.toStdString();
     THistoryDlg history(*journal);
     expectAllNamed(&history);
+}
+
+TEST_P(AccessibleNamesTest, PreviewWindowShowingATextAndAPicture) {
+    QTemporaryDir folder;
+    const QString archive = folder.path() + "/a.zip";
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    image.save(&png, "PNG");
+    test::writeZip(archive, {{"dog.pac", "dog"}, {"readme.txt", "hello"}, {"dog.png", png.data()}});
+    TPreviewDlg preview(archive, {folder.path(), {}, false}, nullptr, [] { return ArchiverLibrary::load(); });
+    preview.Entries->selectRow(1);
+    expectAllNamed(&preview);
+    preview.Entries->selectRow(2);
+    expectAllNamed(&preview);
 }
 
 TEST_P(AccessibleNamesTest, ErrorInformationAndFailureBoxes) {

@@ -10,6 +10,7 @@
 #include "windows/boxes/replace_question.h"
 #include "windows/confirm/ext_query_dlg.h"
 #include "windows/main/file_list_box.h"
+#include "windows/main/main_form_preview.h"
 #include "windows/widgets/layout.h"
 #include "windows/widgets/long_list_combo.h"
 #include "windows/widgets/menu_keys_first.h"
@@ -61,6 +62,7 @@ TMainForm::TMainForm(QWidget* parent)
     dressWindow(this, "MainForm", kAppTitle);
     buildControls();
     buildMenu();
+    addPreviewCommand(*this);
     connectHandlers();
     acceptDropsOnFolderFields();
     resize(kClientWidth, kClientHeight + kMenuBarHeight);

@@ -8,6 +8,7 @@
 #include "windows/main/file_list_box.h"
 #include "windows/main/folder_field_drop.h"
 #include "windows/main/main_form.h"
+#include "windows/main/main_form_preview.h"
 #include "windows/widgets/drop_target.h"
 
 #include <QComboBox>
@@ -78,8 +79,15 @@ void TMainForm::dropEvent(QDropEvent* event) {
         return;
     }
     // The run asks its questions after the drop is over, so that the program
-    // the files came from is not kept waiting for the answers.
-    QTimer::singleShot(0, this, guarded([this, archives] { ExtractFiles(archives); }));
+    // the files came from is not kept waiting for the answers. With Alt held
+    // each archive is shown in the preview first, one after the other.
+    if (event->modifiers() & Qt::AltModifier)
+        QTimer::singleShot(0, this, guarded([this, archives] {
+                               for (const QString& archive : archives)
+                                   showPreviewOf(*this, archive);
+                           }));
+    else
+        QTimer::singleShot(0, this, guarded([this, archives] { ExtractFiles(archives); }));
 }
 
 } // namespace ostrilo

@@ -46,6 +46,8 @@ CommandLine readCommandLine(const QByteArrayList& arguments, const QString& star
     // The journal commands, as given: each may appear once and alone.
     QStringList journalCommands;
     bool optionsEnded = false;
+    // The arguments that are no options, as given.
+    QByteArrayList given;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QByteArray& argument = arguments[i];
         if (!optionsEnded && argument.startsWith('-') && argument.size() > 1) {
@@ -58,6 +60,9 @@ CommandLine readCommandLine(const QByteArrayList& arguments, const QString& star
             } else if (argument == "--history") {
                 journalCommands.append(QStringLiteral("--history"));
                 line.request = Request::ShowHistory;
+            } else if (argument == "--preview") {
+                journalCommands.append(QStringLiteral("--preview"));
+                line.request = Request::Preview;
             } else if (argument == "--undo" || argument.startsWith("--undo=")) {
                 // "--undo N" or "--undo=N".
                 QByteArray number = argument.mid(argument.indexOf('=') + 1);
@@ -74,6 +79,7 @@ CommandLine readCommandLine(const QByteArrayList& arguments, const QString& star
             continue;
         }
         line.archives.append(QDir(startFolder).absoluteFilePath(textFromBytes(argument)));
+        given.append(argument);
     }
     const bool windowless = !journalCommands.isEmpty();
     if (!firstRefusal.isEmpty())
@@ -81,8 +87,17 @@ CommandLine readCommandLine(const QByteArrayList& arguments, const QString& star
     if (journalCommands.size() > 1)
         return refused(journalCommands.join(QStringLiteral(" and ")) + QStringLiteral(" cannot be combined"),
                        true);
-    if (windowless && !line.archives.isEmpty())
+    if (line.request == Request::Preview) {
+        if (given.isEmpty() || given.size() > 2)
+            return refused(QStringLiteral("--preview takes one archive and at most one entry name"), true);
+        line.previewArchive = line.archives.front();
+        // An entry is named as the listing names it, not as a path.
+        if (given.size() == 2)
+            line.previewEntry = textFromBytes(given[1]);
+        line.archives.clear();
+    } else if (windowless && !line.archives.isEmpty()) {
         return refused(journalCommands.front() + QStringLiteral(" takes no archives"), true);
+    }
     line.windowless = windowless;
     return line;
 }
@@ -94,6 +109,7 @@ QString versionText() {
 QString usageText() {
     return QStringLiteral("Usage: ostrilo [ARCHIVE...]\n"
                           "       ostrilo --history | --undo N\n"
+                          "       ostrilo --preview ARCHIVE [ENTRY]\n"
                           "       ostrilo --version | --help\n"
                           "\n"
                           "Opens the Ostrilo window. Archives named here are checked, listed and\n"
@@ -105,6 +121,13 @@ QString usageText() {
                           "  --undo N   take run N back: files it replaced get their old contents,\n"
                           "             files it created are removed; exits with 0 only when every\n"
                           "             file of the run is taken back\n"
+                          "  --preview ARCHIVE\n"
+                          "             print each entry of the archive: its name, its kind and folder\n"
+                          "             (- for no plug-in), and what extracting it would do there:\n"
+                          "             new, same or replaces, with the run that wrote the file there;\n"
+                          "             exits with 0 only when the archive would be accepted\n"
+                          "  --preview ARCHIVE ENTRY\n"
+                          "             print that text entry of the archive, decoded to UTF-8\n"
                           "  --version  print the version and exit\n"
                           "  --help     print this usage and exit\n");
 }

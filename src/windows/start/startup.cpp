@@ -11,6 +11,7 @@
 #include "windows/start/command_line.h"
 #include "windows/start/graphical_display.h"
 #include "windows/start/journal_commands.h"
+#include "windows/start/preview_commands.h"
 #include "windows/start/program_language.h"
 #include "windows/widgets/modal_in_reach.h"
 #include "windows/widgets/program_icon.h"
@@ -34,8 +35,8 @@ void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
-// The requests answered on the terminal; the history and the undo read the
-// journal, which wants an application object but no display.
+// The requests answered on the terminal; the history, the undo and the
+// preview read the journal, which wants an application object but no display.
 int answerOnTerminal(int argc, char** argv, const CommandLine& line) {
     switch (line.request) {
     case CommandLine::Request::ShowVersion:
@@ -45,13 +46,18 @@ int answerOnTerminal(int argc, char** argv, const CommandLine& line) {
         print(stdout, usageText());
         return 0;
     case CommandLine::Request::ShowHistory:
-    case CommandLine::Request::Undo: {
+    case CommandLine::Request::Undo:
+    case CommandLine::Request::Preview: {
         const std::unique_ptr<QCoreApplication> app =
             QCoreApplication::instance() ? nullptr : std::make_unique<QCoreApplication>(argc, argv);
         // The history speaks the language the window would.
         if (app)
             settleProgramLanguage();
         QCoreApplication::setApplicationName(kAppTitle);
+        if (line.request == CommandLine::Request::Preview)
+            return line.previewEntry
+                       ? printPreviewEntry(line.previewArchive, *line.previewEntry, stdout, stderr)
+                       : printPreview(line.previewArchive, stdout, stderr);
         return line.request == CommandLine::Request::Undo ? printUndo(line.undoRun, stdout, stderr)
                                                           : printHistory(stdout, stderr);
     }

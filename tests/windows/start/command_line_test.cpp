@@ -19,6 +19,8 @@ TEST(CommandLineTest, ReadsRequestsAndArchives) {
         QStringList archives;
         QString refusal;
         qint64 undoRun = 0;
+        QString previewArchive;
+        std::optional<QString> previewEntry;
     };
     const Case table[] = {
         {{}, Request::OpenWindow, {}, {}},
@@ -50,6 +52,25 @@ TEST(CommandLineTest, ReadsRequestsAndArchives) {
         {{"--history", "a.zip"}, Request::Refuse, {}, "--history takes no archives"},
         {{"a.zip", "--undo", "3"}, Request::Refuse, {}, "--undo takes no archives"},
         {{"--history", "--frobnicate"}, Request::Refuse, {}, "unknown option '--frobnicate'"},
+        {{"--preview", "a.zip"}, Request::Preview, {}, {}, 0, "/start/a.zip"},
+        // The entry is a name in the archive, kept as given.
+        {{"--preview", "a.zip", "docs/readme.txt"},
+         Request::Preview,
+         {},
+         {},
+         0,
+         "/start/a.zip",
+         "docs/readme.txt"},
+        {{"--preview", "--", "-a.zip"}, Request::Preview, {}, {}, 0, "/start/-a.zip"},
+        {{"--preview"}, Request::Refuse, {}, "--preview takes one archive and at most one entry name"},
+        {{"--preview", "a.zip", "b", "c"},
+         Request::Refuse,
+         {},
+         "--preview takes one archive and at most one entry name"},
+        {{"--preview", "a.zip", "--history"},
+         Request::Refuse,
+         {},
+         "--preview and --history cannot be combined"},
     };
     for (const Case& c : table) {
         const CommandLine line = readCommandLine(c.arguments, "/start");
@@ -58,14 +79,17 @@ TEST(CommandLineTest, ReadsRequestsAndArchives) {
         EXPECT_EQ(line.archives, c.archives) << what;
         EXPECT_EQ(line.refusal, c.refusal) << what;
         EXPECT_EQ(line.undoRun, c.undoRun) << what;
+        EXPECT_EQ(line.previewArchive, c.previewArchive) << what;
+        EXPECT_EQ(line.previewEntry, c.previewEntry) << what;
     }
 }
 
 TEST(CommandLineTest, WhatIsAnsweredOnTheTerminalNeedsNoDisplayEvenWhenRefused) {
     const std::pair<QByteArrayList, bool> table[] = {
-        {{"--version"}, true},         {{"--history"}, true},
-        {{"--undo", "x"}, true},       {{"--history", "-platform"}, true},
-        {{"-platform", "xcb"}, false}, {{"a.zip"}, false},
+        {{"--version"}, true},          {{"--history"}, true},
+        {{"--undo", "x"}, true},        {{"--history", "-platform"}, true},
+        {{"--preview", "a.zip"}, true}, {{"--preview"}, true},
+        {{"-platform", "xcb"}, false},  {{"a.zip"}, false},
     };
     for (const auto& [arguments, windowless] : table)
         EXPECT_EQ(readCommandLine(arguments, "/start").windowless, windowless)

@@ -1,0 +1,212 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "extraction/archive_preview.h"
+
+#include "base/exception.h"
+#include "base/name_text.h"
+#include "base/paths.h"
+#include "extraction/archiver_commands.h"
+#include "extraction/archiver_library.h"
+#include "extraction/extracted_entry.h"
+#include "extraction/listing_reader.h"
+#include "extraction/run_texts.h"
+#include "history/file_state.h"
+#include "unzip32.h"
+
+#include <QCoreApplication>
+#include <sys/stat.h>
+
+namespace ostrilo {
+namespace {
+
+using Verdict = ArchivePreview::Verdict;
+
+// The check answers only yes or no; whether libzip could open the archive
+// at all tells the two ways it fails apart.
+QString refusalDetail(const ArchiverLibrary& library, const QString& archive) {
+    QByteArray output;
+    if (library.unZip(listCommand(archive), output) == UNZIP32_ERROR_ARCHIVE)
+        return QCoreApplication::translate("ArchivePreview", "zip 書庫として開けないか、目録が壊れています");
+    return QCoreApplication::translate(
+        "ArchivePreview", "中身が目録と食い違っているか、重なり合っているか、書庫の外にはみ出しています");
+}
+
+// "2026-12-17 08:30", read by hand: a format parsed again for each of
+// 20,000 entries took longer than the rest of the preview together.
+QDateTime listedTime(std::string_view word) {
+    if (word.size() != 16 || word[4] != '-' || word[7] != '-' || word[10] != ' ' || word[13] != ':')
+        return {};
+    const auto number = [word](std::size_t at, std::size_t length) {
+        int value = 0;
+        for (std::size_t i = at; i < at + length; ++i) {
+            if (word[i] < '0' || word[i] > '9')
+                return -1;
+            value = value * 10 + (word[i] - '0');
+        }
+        return value;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
+PreviewEntry listedEntry(const ListingEntries& listing, std::size_t i) {
+    PreviewEntry entry;
+    entry.name = listing.names[i];
+    entry.sizeWord = listing.sizes[i];
+    bool isNumber = false;
+    const qint64 size = QByteArray::fromStdString(entry.sizeWord).toLongLong(&isNumber);
+    if (isNumber && size >= 0)
+        entry.size = size;
+    entry.modified = listedTime(listing.modified[i]);
+    return entry;
+}
+
+// The run's checks before it touches the archive, in the run's order.
+QString runRefusal(const QString& archive, const PreviewFolders& folders, const ArchiverLibrary* library) {
+    if (!library)
+        return kCannotLoad;
+    if (library->isRunning())
+        return kBusy;
+    if (!isFolder(folders.postPetFolder))
+        return kNoPostPetFolder;
+    if (!fitsInCommand(archive) || !fitsInCommand(folders.postPetFolder))
+        return kUnusableName;
+    return {};
+}
+
+// The entry's bytes, known by their digest once asked for: extracted only
+// when a file of the same size stands at a destination.
+class EntryDigest {
+public:
+    EntryDigest(const ArchiverLibrary& library, const QString& archive, const std::string& entry)
+        : library_(library), archive_(archive), entry_(entry) {}
+
+    std::optional<QString> get() {
+        if (!asked_) {
+            asked_ = true;
+            int code = 0;
+            if (const auto extracted = ExtractedEntry::extract(library_, archive_, entry_, code)) {
+                const FileState state = fileStateAt(bytesFromText(extracted->path()));
+                if (state.kind == FileState::Kind::File)
+                    digest_ = state.digest;
+            }
+        }
+        return digest_;
+    }
+
+private:
+    const ArchiverLibrary& library_;
+    const QString& archive_;
+    const std::string& entry_;
+    bool asked_ = false;
+    std::optional<QString> digest_;
+};
+
+WriteEffect effectAt(const QString& destination, const PreviewEntry& entry, EntryDigest& digest,
+                     const Journal* journal) {
+    WriteEffect effect;
+    effect.destination = destination;
+    const FileState state = fileStateAt(bytesFromText(destination));
+    if (state.kind == FileState::Kind::Absent)
+        return effect;
+    effect.change = WriteEffect::Change::Replaces;
+    if (state.kind != FileState::Kind::File)
+        return effect;
+    struct stat st {};
+    if (entry.size && ::stat(bytesFromText(destination).constData(), &st) == 0 && st.st_size == *entry.size &&
+        digest.get() == state.digest)
+        effect.change = WriteEffect::Change::Same;
+    if (journal) {
+        try {
+            effect.writer = journal->writerOf(destination, state.digest);
+        } catch (const Exception&) {
+            // Who wrote it stays unknown; the effect itself is sure.
+        }
+    }
+    return effect;
+}
+
+} // namespace
+
+QString kindFolderText(PluginKind kind) {
+    return QString::fromUtf8(kindFolder(kind).data(), qsizetype(kindFolder(kind).size()));
+}
+
+ArchivePreview readArchivePreview(const QString& archive, const PreviewFolders& folders,
+                                  const ArchiverLibrary* library) {
+    ArchivePreview preview;
+    preview.archive = archive;
+    if (!isReadableFile(archive)) {
+        preview.verdict = Verdict::Unreadable;
+        preview.reason = kUnsupported;
+        preview.detail = QCoreApplication::translate("ArchivePreview", "読み込めるファイルではありません");
+        return preview;
+    }
+    preview.reason = runRefusal(archive, folders, library);
+    // Without a PostPet folder the archive can still be read; the run would
+    // not start, and the preview says so, but shows what it holds.
+    if (!library || (!preview.reason.isEmpty() && preview.reason != QString(kNoPostPetFolder)))
+        return preview;
+    if (!library->checkArchive(quoted(archive))) {
+        // The run's first refusal is the one it would show.
+        if (preview.reason.isEmpty()) {
+            preview.reason = kUnsupported;
+            preview.detail = refusalDetail(*library, archive);
+        }
+        return preview;
+    }
+    QByteArray text;
+    library->unZipWhole(listCommand(archive), text);
+    const ListingEntries listing = ReadListing(std::string_view(text.constData(), std::size_t(text.size())));
+    preview.entries.reserve(listing.names.size());
+    for (std::size_t i = 0; i < listing.names.size(); ++i) {
+        PreviewEntry entry = listedEntry(listing, i);
+        try {
+            if (const std::optional<KindGuess> guess = GuessKind(entry.name, entry.sizeWord))
+                entry.kind = guess->kind;
+        } catch (const Exception& failure) {
+            // The run would end here, with the entries before it done.
+            if (preview.reason.isEmpty())
+                preview.reason = failure.message();
+        }
+        if (entry.kind && !fitsInCommand(QString::fromStdString(entry.name)))
+            entry.problem = kUnusableName;
+        entry.effectsKnown = !entry.kind || !entry.problem.isEmpty();
+        preview.entries.push_back(std::move(entry));
+    }
+    preview.verdict = preview.reason.isEmpty() ? Verdict::Accepted : Verdict::Refused;
+    return preview;
+}
+
+void previewEffects(const ArchivePreview& preview, PreviewEntry& entry, const PreviewFolders& folders,
+                    const ArchiverLibrary& library, const Journal* journal) {
+    if (entry.effectsKnown)
+        return;
+    entry.effectsKnown = true;
+    if (preview.verdict != Verdict::Accepted || !entry.kind)
+        return;
+    QByteArray output;
+    const int code = library.unZip(nameCommand(preview.archive, entry.name), output);
+    const QByteArray fileName = code == UNZIP32_OK ? writtenFileName(output) : QByteArray();
+    if (fileName.isEmpty()) {
+        entry.problem = entryProblemText(code);
+        return;
+    }
+    const QString name = textFromBytes(fileName);
+    EntryDigest digest(library, preview.archive, entry.name);
+    const QString folder = joinPath(folders.postPetFolder, kindFolderText(*entry.kind));
+    entry.target = effectAt(joinPath(folder, name), entry, digest, journal);
+    if (*entry.kind != PluginKind::Snack || !folders.copySnacks)
+        return;
+    if (!isFolder(folders.storeFolder)) {
+        entry.copyProblem = kCopyFailed;
+        return;
+    }
+    entry.storeCopy = effectAt(joinPath(folders.storeFolder, name), entry, digest, journal);
+}
+
+} // namespace ostrilo

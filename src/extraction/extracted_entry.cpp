@@ -1,0 +1,108 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "extraction/extracted_entry.h"
+
+#include "base/file_descriptor.h"
+#include "base/name_text.h"
+#include "base/paths.h"
+#include "extraction/archiver_commands.h"
+#include "extraction/archiver_library.h"
+#include "extraction/run_texts.h"
+#include "unzip32.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <fcntl.h>
+
+namespace ostrilo {
+
+QString previewCacheFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/Halgarth/Ostrilo");
+}
+
+std::unique_ptr<ExtractedEntry> ExtractedEntry::extract(const ArchiverLibrary& library,
+                                                        const QString& archive, const std::string& entry,
+                                                        int& code) {
+    code = UNZIP32_ERROR_DESTINATION;
+    const QString cache = previewCacheFolder();
+    if (!QDir().mkpath(cache))
+        return nullptr;
+    auto folder = std::make_unique<QTemporaryDir>(cache + QStringLiteral("/preview-XXXXXX"));
+    if (!folder->isValid())
+        return nullptr;
+    QByteArray output;
+    code = library.unZip(extractCommand(archive, folder->path(), entry), output);
+    const QByteArray fileName = writtenFileName(output);
+    if (code != UNZIP32_OK)
+        return nullptr;
+    if (fileName.isEmpty()) {
+        code = UNZIP32_ERROR_DESTINATION;
+        return nullptr;
+    }
+    const QString path = joinPath(folder->path(), textFromBytes(fileName));
+    return std::unique_ptr<ExtractedEntry>(new ExtractedEntry(std::move(folder), path));
+}
+
+std::optional<QByteArray> ExtractedEntry::bytes(qint64 limit) const {
+    const FileDescriptor fd(::open(bytesFromText(path_).constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return std::nullopt;
+    QByteArray data;
+    bool fits = true;
+    // Stops one piece past the limit: a file that is too large is never read
+    // whole.
+    const bool read = readInPieces(fd.get(), [&](QByteArrayView piece) {
+        fits = data.size() + piece.size() <= limit;
+        if (fits)
+            data.append(piece);
+        return fits;
+    });
+    if (!fits || !read)
+        return std::nullopt;
+    return data;
+}
+
+EntryBytes readEntryBytes(const ArchiverLibrary& library, const QString& archive, const std::string& entry,
+                          qint64 listedSize, qint64 limit) {
+    EntryBytes result;
+    const QString tooLarge =
+        QCoreApplication::translate("ArchivePreview", "%1 MB を超えるため表示しません").arg(limit >> 20);
+    if (listedSize < 0 || listedSize > limit) {
+        result.outcome = EntryBytes::Outcome::TooLarge;
+        result.problem = tooLarge;
+        return result;
+    }
+    int code = 0;
+    const std::unique_ptr<ExtractedEntry> extracted = ExtractedEntry::extract(library, archive, entry, code);
+    if (!extracted) {
+        result.problem = entryProblemText(code);
+        return result;
+    }
+    std::optional<QByteArray> bytes = extracted->bytes(limit);
+    if (!bytes) {
+        result.problem = tooLarge;
+        result.outcome = EntryBytes::Outcome::TooLarge;
+        return result;
+    }
+    result.outcome = EntryBytes::Outcome::Read;
+    result.bytes = std::move(*bytes);
+    return result;
+}
+
+QString entryProblemText(int code) {
+    switch (code) {
+    case UNZIP32_ERROR_ENTRY_REFUSED:
+        return QCoreApplication::translate("ArchivePreview", "安全に取り出せない名前か、暗号化されています");
+    case UNZIP32_ERROR_CORRUPT:
+        return QCoreApplication::translate("ArchivePreview", "データが壊れています");
+    case UNZIP32_ERROR_METHOD:
+        return QCoreApplication::translate("ArchivePreview", "対応していない圧縮方式です");
+    default:
+        return kExtractFailed;
+    }
+}
+
+} // namespace ostrilo

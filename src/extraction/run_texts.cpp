@@ -1,0 +1,23 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "extraction/run_texts.h"
+
+#include <QCoreApplication>
+
+namespace ostrilo {
+
+RunText::operator QString() const {
+    return QCoreApplication::translate("ExtractionRun", source);
+}
+
+const RunText kCannotLoad{QT_TRANSLATE_NOOP("ExtractionRun", "UNZIP32.DLLがロードできません")};
+const RunText kBusy{QT_TRANSLATE_NOOP("ExtractionRun", "UNZIP32.DLLが使用中です")};
+const RunText kUnsupported{QT_TRANSLATE_NOOP("ExtractionRun", "サポートしないファイルです")};
+const RunText kExtracted{QT_TRANSLATE_NOOP("ExtractionRun", "解凍しました")};
+const RunText kExtractFailed{QT_TRANSLATE_NOOP("ExtractionRun", "解凍に失敗しました")};
+const RunText kCopyFailed{QT_TRANSLATE_NOOP("ExtractionRun", "おやつの複製に失敗しました")};
+const RunText kUnusableName{QT_TRANSLATE_NOOP("ExtractionRun", "使用できない文字を含むファイル名です")};
+const RunText kNoPostPetFolder{QT_TRANSLATE_NOOP("ExtractionRun", "ＰｏｓｔＰｅｔフォルダが見つかりません")};
+
+} // namespace ostrilo

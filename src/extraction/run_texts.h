@@ -1,0 +1,26 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QString>
+
+namespace ostrilo {
+
+// A text the run shows, in the language chosen at start. The preview says
+// the same words for the same refusals.
+struct RunText {
+    const char* source;
+    operator QString() const;
+};
+
+extern const RunText kCannotLoad;
+extern const RunText kBusy;
+extern const RunText kUnsupported;
+extern const RunText kExtracted;
+extern const RunText kExtractFailed;
+extern const RunText kCopyFailed;
+extern const RunText kUnusableName;
+extern const RunText kNoPostPetFolder;
+
+} // namespace ostrilo

@@ -1,0 +1,120 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "windows/preview/preview_entries_model.h"
+
+#include "base/name_text.h"
+#include "windows/preview/preview_texts.h"
+
+#include <QElapsedTimer>
+
+namespace ostrilo {
+namespace {
+
+QString effectText(const PreviewEntry& entry) {
+    if (!entry.effectsKnown)
+        return PreviewEntriesModel::tr("調べています…");
+    if (!entry.problem.isEmpty())
+        return entry.problem;
+    if (!entry.target)
+        return {};
+    QString text = changeText(entry.target->change);
+    if (entry.storeCopy)
+        text += PreviewEntriesModel::tr("（複製：%1）").arg(changeText(entry.storeCopy->change));
+    else if (!entry.copyProblem.isEmpty())
+        text += PreviewEntriesModel::tr("（%1）").arg(entry.copyProblem);
+    return text;
+}
+
+QString writersText(const PreviewEntry& entry) {
+    QStringList parts;
+    if (entry.target && entry.target->change != WriteEffect::Change::New)
+        parts.append(writerText(*entry.target));
+    if (entry.storeCopy && entry.storeCopy->change != WriteEffect::Change::New)
+        parts.append(PreviewEntriesModel::tr("複製：%1").arg(writerText(*entry.storeCopy)));
+    return parts.join(PreviewEntriesModel::tr("、"));
+}
+
+} // namespace
+
+PreviewEntriesModel::PreviewEntriesModel(ArchivePreview preview, PreviewFolders folders, QObject* parent)
+    : QAbstractTableModel(parent), preview_(std::move(preview)), folders_(std::move(folders)) {}
+
+bool PreviewEntriesModel::workOutEffects(const ArchiverLibrary& library, const Journal* journal,
+                                         int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    const std::size_t first = nextRow_;
+    while (nextRow_ < preview_.entries.size() && clock.elapsed() < milliseconds)
+        previewEffects(preview_, preview_.entries[nextRow_++], folders_, library, journal);
+    if (nextRow_ > first)
+        emit dataChanged(index(int(first), EffectColumn), index(int(nextRow_ - 1), WriterColumn));
+    return nextRow_ < preview_.entries.size();
+}
+
+int PreviewEntriesModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(preview_.entries.size());
+}
+
+int PreviewEntriesModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant PreviewEntriesModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const PreviewEntry& item = entry(index.row());
+    if (role == Qt::TextAlignmentRole && index.column() == SizeColumn)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::AccessibleTextRole) {
+        // A screen reader says an empty cell is empty rather than nothing.
+        const QString text = data(index, Qt::DisplayRole).toString();
+        return text.isEmpty() ? tr("なし") : text;
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    switch (index.column()) {
+    case NameColumn:
+        return displayText(QString::fromStdString(item.name));
+    case SizeColumn:
+        return sizeText(item);
+    case ModifiedColumn:
+        return item.modified.isValid() ? item.modified.toString(QStringLiteral("yyyy/MM/dd HH:mm"))
+                                       : QString();
+    case KindColumn:
+        return item.kind ? kindText(*item.kind) : tr("対象外");
+    case FolderColumn:
+        return item.kind ? kindFolderText(*item.kind) : QString();
+    case EffectColumn:
+        return item.kind ? effectText(item) : QString();
+    case WriterColumn:
+        return writersText(item);
+    default:
+        return {};
+    }
+}
+
+QVariant PreviewEntriesModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case NameColumn:
+        return tr("名前");
+    case SizeColumn:
+        return tr("サイズ");
+    case ModifiedColumn:
+        return tr("日時");
+    case KindColumn:
+        return tr("種類");
+    case FolderColumn:
+        return tr("解凍先");
+    case EffectColumn:
+        return tr("解凍すると");
+    case WriterColumn:
+        return tr("今あるファイル");
+    default:
+        return {};
+    }
+}
+
+} // namespace ostrilo

@@ -1,0 +1,133 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "windows/start/preview_commands.h"
+
+#include "base/exception.h"
+#include "base/terminal_text.h"
+#include "extraction/archive_preview.h"
+#include "extraction/archiver_library.h"
+#include "extraction/extracted_entry.h"
+#include "extraction/text_encoding.h"
+#include "history/journal.h"
+#include "settings/settings_key.h"
+#include "windows/preview/preview_texts.h"
+
+#include <QCoreApplication>
+
+namespace ostrilo {
+namespace {
+
+const QString kNone = QStringLiteral("-");
+const QString kGap = QStringLiteral("  ");
+
+void write(std::FILE* file, const QString& text) {
+    std::fputs(text.toUtf8().constData(), file);
+    std::fflush(file);
+}
+
+void writeFailure(std::FILE* err, const QString& archive, const QString& message) {
+    write(err, QStringLiteral("ostrilo: ") + terminalText(archive) + QStringLiteral(": ") + message +
+                   QLatin1Char('\n'));
+}
+
+// The folders as the main window starts with them; the copy option is not
+// kept between sessions, so no snack is copied.
+PreviewFolders foldersFromSettings() {
+    PreviewFolders folders;
+    try {
+        const SettingsKey key;
+        if (key.exists(QStringLiteral("PPPATH")))
+            folders.postPetFolder = key.read(QStringLiteral("PPPATH"));
+        if (key.exists(QStringLiteral("SHPATH")))
+            folders.storeFolder = key.read(QStringLiteral("SHPATH"));
+    } catch (const Exception&) {
+        // Unreadable settings name no folder; the preview says the run
+        // would not start.
+    }
+    return folders;
+}
+
+QString effectColumns(const PreviewEntry& entry) {
+    if (!entry.target)
+        return kNone + (entry.problem.isEmpty() ? QString() : kGap + entry.problem);
+    QString text = changeText(entry.target->change);
+    if (entry.target->writer)
+        text += kGap + QString::number(entry.target->writer->run);
+    return text;
+}
+
+// Lines of a text for a terminal: controls other than tab and line end
+// could move the cursor or start an escape sequence.
+QString printable(QString text) {
+    for (QChar& c : text)
+        if ((c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n')) || c.unicode() == 0x7F ||
+            (c.unicode() >= 0x80 && c.unicode() < 0xA0))
+            c = QChar::ReplacementCharacter;
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    return text;
+}
+
+} // namespace
+
+int printPreview(const QString& archive, std::FILE* out, std::FILE* err) {
+    const PreviewFolders folders = foldersFromSettings();
+    const std::unique_ptr<ArchiverLibrary> library = ArchiverLibrary::load();
+    ArchivePreview preview = readArchivePreview(archive, folders, library.get());
+    if (preview.verdict == ArchivePreview::Verdict::Unreadable) {
+        writeFailure(err, archive, preview.detail);
+        return 1;
+    }
+    QString why;
+    const std::unique_ptr<Journal> journal = Journal::open(Journal::defaultFolder(), why);
+    QString text;
+    for (PreviewEntry& entry : preview.entries) {
+        if (library)
+            previewEffects(preview, entry, folders, *library, journal.get());
+        text += terminalText(QString::fromStdString(entry.name)) + kGap;
+        text += (entry.kind ? kindText(*entry.kind) : kNone) + kGap;
+        text += (entry.kind ? kindFolderText(*entry.kind) : kNone) + kGap;
+        text += effectColumns(entry) + QLatin1Char('\n');
+    }
+    write(out, text);
+    if (preview.verdict == ArchivePreview::Verdict::Refused) {
+        writeFailure(err, archive, verdictText(preview));
+        return 1;
+    }
+    return 0;
+}
+
+int printPreviewEntry(const QString& archive, const QString& entryName, std::FILE* out, std::FILE* err) {
+    const std::unique_ptr<ArchiverLibrary> library = ArchiverLibrary::load();
+    const ArchivePreview preview = readArchivePreview(archive, foldersFromSettings(), library.get());
+    if (preview.entries.empty() && preview.verdict != ArchivePreview::Verdict::Accepted) {
+        writeFailure(err, archive, verdictText(preview));
+        return 1;
+    }
+    for (const PreviewEntry& entry : preview.entries) {
+        if (QString::fromStdString(entry.name) != entryName)
+            continue;
+        const EntryBytes read =
+            readEntryBytes(*library, archive, entry.name, entry.size.value_or(-1), kTextLimit);
+        if (read.outcome != EntryBytes::Outcome::Read) {
+            writeFailure(err, entryName, read.problem);
+            return 1;
+        }
+        const QByteArray encoding = detectEncoding(read.bytes);
+        const std::optional<QString> text =
+            encoding.isEmpty() ? std::nullopt : decodeText(read.bytes, encoding);
+        if (!text) {
+            writeFailure(err, entryName,
+                         QCoreApplication::translate("ArchivePreview", "テキストではありません"));
+            return 1;
+        }
+        write(out, printable(*text));
+        return 0;
+    }
+    writeFailure(err, entryName,
+                 QCoreApplication::translate("ArchivePreview", "書庫にこの名前の項目はありません"));
+    return 1;
+}
+
+} // namespace ostrilo

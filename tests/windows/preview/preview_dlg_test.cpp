@@ -1,0 +1,193 @@
+// SPDX-FileCopyrightText: 2026 The Ostrilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "archiver/zip_fixtures.h"
+#include "extraction/archiver_library.h"
+#include "support/box_recorder.h"
+#include "support/kind_questions.h"
+#include "support/modal.h"
+#include "support/odd_names.h"
+#include "support/scoped_settings.h"
+#include "support/table_cells.h"
+#include "windows/main/file_list_box.h"
+#include "windows/main/main_form.h"
+#include "windows/preview/entry_contents_pane.h"
+#include "windows/preview/preview_dlg.h"
+#include "windows/preview/preview_entries_model.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringEncoder>
+#include <QTableView>
+#include <QTest>
+#include <QUrl>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace ostrilo {
+namespace {
+
+const QString kReadme = QStringLiteral("ねこまんまの説明書です。\nおやつフォルダに入れてください。\n");
+
+QByteArray png() {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+class PreviewDlgTest : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* folder : {"downloads", "PostPet", "store"})
+            QDir(root.path()).mkdir(folder);
+        archive = root.path() + "/downloads/cat.zip";
+        test::writeZip(archive, {{"cat.pac", "cat"},
+                                 {"readme.txt", QStringEncoder("Shift_JIS").encode(kReadme)},
+                                 {"cat.png", png()},
+                                 {"data.bin", QByteArray("\x01\x02\x03\x00", 4)}});
+    }
+
+    std::unique_ptr<TPreviewDlg> open(const QString& path) {
+        auto dialog = std::make_unique<TPreviewDlg>(path, PreviewFolders{postPet(), store(), true}, nullptr,
+                                                    [] { return ArchiverLibrary::load(); });
+        dialog->show();
+        return dialog;
+    }
+    void select(TPreviewDlg& dialog, int row) { dialog.Entries->selectRow(row); }
+    QString postPet() const { return root.path() + "/PostPet"; }
+    QString store() const { return root.path() + "/store"; }
+
+    test::ScratchDir root;
+    QString archive;
+};
+
+TEST_F(PreviewDlgTest, ShowsTheRowsAtOnceAndTheEffectsSoonAfter) {
+    const auto dialog = open(archive);
+    EXPECT_EQ(dialog->Verdict->text(), "解凍できます");
+    EXPECT_TRUE(dialog->ExtractButton->isEnabled());
+    // Nothing worked out yet: the rows are there, their effects to come.
+    ASSERT_TRUE(dialog->workingOut());
+    EXPECT_EQ(test::cells(dialog->Entries, PreviewEntriesModel::KindColumn).front(),
+              QStringList({"おやつ", "おやつ", "調べています…", ""}));
+    while (dialog->workingOut())
+        QCoreApplication::processEvents();
+    const QList<QStringList> rows = test::cells(dialog->Entries, PreviewEntriesModel::KindColumn);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0], QStringList({"おやつ", "おやつ", "新規（複製：新規）", ""}));
+    EXPECT_EQ(rows[1], QStringList({"対象外", "", "", ""}));
+    // Looking wrote nothing into the folders.
+    EXPECT_EQ(test::filesBelow(root.path() + "/PostPet"), QStringList());
+    EXPECT_EQ(test::filesBelow(root.path() + "/store"), QStringList());
+    dialog->close();
+}
+
+TEST_F(PreviewDlgTest, TextInItsDetectedEncodingAnotherOnRequestPicturesAndData) {
+    const auto dialog = open(archive);
+    EntryContentsPane& pane = *dialog->Contents;
+    select(*dialog, 1);
+    EXPECT_TRUE(pane.Text->isVisible());
+    EXPECT_EQ(pane.Encoding->currentText(), "Shift_JIS");
+    EXPECT_EQ(pane.Text->toPlainText(), kReadme);
+    // Read as another encoding, the same bytes show as something else.
+    pane.Encoding->setFocus();
+    QTest::keyClick(pane.Encoding, Qt::Key_Down);
+    EXPECT_EQ(pane.Encoding->currentText(), "EUC-JP");
+    EXPECT_NE(pane.Text->toPlainText(), kReadme);
+
+    select(*dialog, 2);
+    EXPECT_TRUE(pane.Picture->isVisible());
+    EXPECT_FALSE(pane.Picture->pixmap().isNull());
+
+    select(*dialog, 3);
+    EXPECT_TRUE(pane.Message->isVisible());
+    EXPECT_EQ(pane.Message->text(), "テキストでも画像でもありません");
+    dialog->close();
+}
+
+TEST_F(PreviewDlgTest, ARefusedArchiveSaysWhyAndCannotBeExtracted) {
+    const QString damaged = root.path() + "/downloads/damaged.zip";
+    test::writeBytes(damaged, "PK\3\4 no archive");
+    const auto dialog = open(damaged);
+    EXPECT_TRUE(dialog->Verdict->text().startsWith("サポートしないファイルです："))
+        << dialog->Verdict->text().toStdString();
+    EXPECT_FALSE(dialog->ExtractButton->isEnabled());
+    EXPECT_EQ(dialog->Entries->model()->rowCount(), 0);
+    dialog->close();
+}
+
+TEST_F(PreviewDlgTest, F3OnTheFileListOpensThePreviewAndItsExtractRunsTheRun) {
+    test::ScopedSettings settings;
+    test::BoxRecorder boxes;
+    TMainForm form;
+    form.show();
+    // The key is the window's shortcut: the window must be the active one.
+    QApplication::setActiveWindow(&form);
+    QCoreApplication::processEvents();
+    form.PPFolder->setEditText(postPet());
+    form.DLFolder->setText(root.path() + "/downloads");
+    ASSERT_EQ(form.FileList->items(), QStringList({"cat.zip"}));
+    form.FileList->setCurrentIndex(form.FileList->model()->index(0, 0));
+    form.FileList->setItemSelected(0, true);
+
+    QString shown;
+    QStringList asked;
+    test::whenModalShown([&](QWidget* modal) {
+        auto* preview = qobject_cast<TPreviewDlg*>(modal);
+        ASSERT_NE(preview, nullptr);
+        shown = preview->ArchiveName->text();
+        test::confirmQuestions(1, &asked);
+        preview->ExtractButton->click();
+    });
+    form.FileList->setFocus();
+    QTest::keyClick(form.FileList, Qt::Key_F3);
+    EXPECT_EQ(shown, "cat.zip");
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(test::readBytes(postPet() + "/おやつ/cat.pac"), "cat");
+    form.close();
+}
+
+TEST_F(PreviewDlgTest, AnArchiveDroppedWithAltIsShownNotExtracted) {
+    test::ScopedSettings settings;
+    test::BoxRecorder boxes;
+    TMainForm form;
+    form.show();
+    form.PPFolder->setEditText(postPet());
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(archive)});
+    const QPoint at = form.FileList->mapTo(&form, form.FileList->rect().center());
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, &mime, Qt::LeftButton, Qt::AltModifier);
+    QCoreApplication::sendEvent(form.windowHandle(), &enter);
+    QDragMoveEvent move(at, actions, &mime, Qt::LeftButton, Qt::AltModifier);
+    QCoreApplication::sendEvent(form.windowHandle(), &move);
+
+    QString shown;
+    test::whenModalShown([&](QWidget* modal) {
+        auto* preview = qobject_cast<TPreviewDlg*>(modal);
+        ASSERT_NE(preview, nullptr);
+        shown = preview->ArchiveName->text();
+        preview->CloseButton->click();
+    });
+    QDropEvent drop(at, actions, &mime, Qt::LeftButton, Qt::AltModifier);
+    QCoreApplication::sendEvent(form.windowHandle(), &drop);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000));
+    EXPECT_EQ(shown, "cat.zip");
+    EXPECT_EQ(test::filesBelow(postPet()), QStringList());
+    EXPECT_TRUE(boxes.boxes.isEmpty());
+    form.close();
+}
+
+} // namespace
+} // namespace ostrilo
