@@ -166,6 +166,8 @@ TEST_F(WholeFileTest, AKeptCopyIsPutBackOnlyOverTheTornTextItWasMadeFor) {
         EXPECT_EQ(test::filesBelow(cache(otherHome)), QStringList()) << c.what;
         test::setMode(file, 0666);
         QFile::remove(file);
+        QDir(cache(home)).removeRecursively();
+        QDir(cache(otherHome)).removeRecursively();
     }
 }
 
