@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QMap>
 #include <QStandardPaths>
 #include <cerrno>
 #include <fcntl.h>
@@ -56,38 +57,34 @@ QByteArray headerText(const InPlaceRecord& record) {
 std::optional<Header> parseHeader(QByteArrayView text) {
     if (!text.startsWith(kFirstLine))
         return std::nullopt;
-    Header header;
-    int seen = 0;
+    QMap<QByteArray, QByteArray> fields;
     for (const QByteArray& line : text.sliced(kFirstLine.size()).toByteArray().split('\n')) {
-        const QList<QByteArray> words = line.split(' ');
-        bool ok = words.size() >= 2;
-        const QByteArray& key = words.value(0);
-        if (ok && key == "copy") {
-            header.copyPath = line.sliced(5);
-            continue;
-        }
-        const qint64 number = words.value(1).toLongLong(&ok);
-        if (!ok || number < 0)
-            continue;
-        ++seen;
-        if (key == "device")
-            header.device = dev_t(number);
-        else if (key == "inode")
-            header.inode = ino_t(number);
-        else if (key == "mode")
-            header.mode = mode_t(number);
-        else if (key == "since")
-            header.since = number;
-        else if (key == "old" && words.size() == 3)
-            std::tie(header.oldSize, header.oldDigest) = std::pair(qsizetype(number), words[2]);
-        else if (key == "new" && words.size() == 3)
-            std::tie(header.newSize, header.newDigest) = std::pair(qsizetype(number), words[2]);
-        else
-            --seen;
+        const qsizetype space = line.indexOf(' ');
+        if (space > 0)
+            fields.insert(line.first(space), line.sliced(space + 1));
     }
-    if (seen != 6 || header.oldDigest.isEmpty() || header.newDigest.isEmpty())
-        return std::nullopt;
-    return header;
+    bool ok = true;
+    const auto number = [&](const QByteArray& field) {
+        bool read = false;
+        const qint64 n = field.toLongLong(&read);
+        ok = ok && read && n >= 0;
+        return n;
+    };
+    const auto sizeAndDigest = [&](const QByteArray& key, qsizetype& size, QByteArray& textDigest) {
+        const QList<QByteArray> parts = fields.value(key).split(' ');
+        ok = ok && parts.size() == 2;
+        size = qsizetype(number(parts.value(0)));
+        textDigest = parts.value(1);
+    };
+    Header header;
+    header.device = dev_t(number(fields.value("device")));
+    header.inode = ino_t(number(fields.value("inode")));
+    header.mode = mode_t(number(fields.value("mode")));
+    header.since = number(fields.value("since"));
+    sizeAndDigest("old", header.oldSize, header.oldDigest);
+    sizeAndDigest("new", header.newSize, header.newDigest);
+    header.copyPath = fields.value("copy");
+    return ok ? std::optional(header) : std::nullopt;
 }
 
 struct Copy {
@@ -239,7 +236,7 @@ std::optional<SettledText> settleAndRead(const QByteArray& target, int fd) {
             dropCopy(path, fd);
             return SettledText{SettledText::Kind::Whole, copy->old};
         }
-        // Put back now, it would undo what was done to the file since.
+        // Any other copy would undo what was done to the file since.
         removeDurably(path);
     }
     if (mark) {
