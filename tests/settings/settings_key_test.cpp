@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <csignal>
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
@@ -373,16 +374,15 @@ void tellWaiting() {
 
 // Two copies of the program write at once: the first writes in place and is
 // stopped in the middle of it; the second waits for it, then makes its change
-// to what the first wrote. Neither tears the file or loses a change.
+// to what the first left: its new text, or the old one put back when the
+// first is killed there. Neither tears the file or loses a change.
 TEST_F(SettingsKeyTest, TwoCopiesWritingAtOnceNeitherTearTheFileNorLoseAChange) {
     using namespace twoWriters;
-    store("DLPATH=/a longer old path\nSHPATH=/old\n");
     QTemporaryDir homes;
     const QString home = homes.path() + "/home";
     QDir().mkpath(home);
     test::setMode(homes.path(), 0755);
     test::setMode(home, 0777);
-    test::makeWritableOnlyInPlace(QFileInfo(settings.folder()).path(), settings.folder(), settings.file());
     const auto writer = [&](const char* name, const char* value) {
         qputenv("HOME", QFile::encodeName(home));
         try {
@@ -392,39 +392,59 @@ TEST_F(SettingsKeyTest, TwoCopiesWritingAtOnceNeitherTearTheFileNorLoseAChange) 
             return false;
         }
     };
+    const struct {
+        const char* what;
+        bool killed;
+        QByteArray after;
+    } table[] = {
+        {"the first goes on", false, "[General]\nDLPATH=/n\nSHPATH=/b\n"},
+        {"the first is killed", true, "[General]\nDLPATH=/a longer old path\nSHPATH=/b\n"},
+    };
+    for (const auto& c : table) {
+        test::setMode(settings.folder(), 0755);
+        store("DLPATH=/a longer old path\nSHPATH=/old\n");
+        test::makeWritableOnlyInPlace(QFileInfo(settings.folder()).path(), settings.folder(),
+                                      settings.file());
 
-    ASSERT_EQ(::pipe(pausedPipe), 0);
-    ASSERT_EQ(::pipe(goPipe), 0);
-    const pid_t first = test::forkAsAUser([&] {
-        // Only the test's ends stay open, so that the pipes end with it.
-        ::close(pausedPipe[0]);
-        ::close(goPipe[1]);
-        watchInPlaceSteps(pauseBeforeTruncating);
-        return writer("DLPATH", "/n");
-    });
-    ::close(pausedPipe[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(pausedPipe[0], &byte, 1), 1) << "the first writer did not reach its pause";
+        ASSERT_EQ(::pipe(pausedPipe), 0);
+        ASSERT_EQ(::pipe(goPipe), 0);
+        const pid_t first = test::forkAsAUser([&] {
+            // Only the test's ends stay open, so that the pipes end with it.
+            ::close(pausedPipe[0]);
+            ::close(goPipe[1]);
+            watchInPlaceSteps(pauseBeforeTruncating);
+            return writer("DLPATH", "/n");
+        });
+        ::close(pausedPipe[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(pausedPipe[0], &byte, 1), 1)
+            << c.what << ": the first writer did not reach its pause";
 
-    ASSERT_EQ(::pipe(waitingPipe), 0);
-    const pid_t second = test::forkAsAUser([&] {
+        ASSERT_EQ(::pipe(waitingPipe), 0);
+        const pid_t second = test::forkAsAUser([&] {
+            for (int fd : {pausedPipe[0], goPipe[0], goPipe[1], waitingPipe[0]})
+                ::close(fd);
+            watchLockWaits(tellWaiting);
+            return writer("SHPATH", "/b");
+        });
+        ::close(waitingPipe[1]);
+        // One byte when the second writer waits; none when it ends without.
+        const ssize_t waited = ::read(waitingPipe[0], &byte, 1);
+        if (c.killed)
+            ::kill(first, SIGKILL);
+        else
+            EXPECT_EQ(::write(goPipe[1], &byte, 1), 1) << c.what;
+        const int firstStatus = test::statusOf(first);
+        EXPECT_TRUE(c.killed ? WIFSIGNALED(firstStatus) : firstStatus == 0) << c.what << ": " << firstStatus;
+        EXPECT_EQ(test::statusOf(second), 0) << c.what;
         for (int fd : {pausedPipe[0], goPipe[0], goPipe[1], waitingPipe[0]})
             ::close(fd);
-        watchLockWaits(tellWaiting);
-        return writer("SHPATH", "/b");
-    });
-    ::close(waitingPipe[1]);
-    // One byte when the second writer waits; none when it ends without.
-    const ssize_t waited = ::read(waitingPipe[0], &byte, 1);
-    ASSERT_EQ(::write(goPipe[1], &byte, 1), 1);
-    EXPECT_EQ(test::statusOf(first), 0);
-    EXPECT_EQ(test::statusOf(second), 0);
-    for (int fd : {pausedPipe[0], goPipe[0], goPipe[1], waitingPipe[0]})
-        ::close(fd);
-    test::setMode(settings.folder(), 0755);
 
-    EXPECT_EQ(waited, 1) << "the second writer did not wait for the first";
-    EXPECT_EQ(test::readBytes(settings.file()), "[General]\nDLPATH=/n\nSHPATH=/b\n");
+        EXPECT_EQ(waited, 1) << c.what << ": the second writer did not wait for the first";
+        EXPECT_EQ(test::readBytes(settings.file()), c.after) << c.what;
+        EXPECT_EQ(test::filesBelow(home + "/.qttest/cache/ostrilo"), QStringList()) << c.what;
+    }
+    test::setMode(settings.folder(), 0755);
 }
 
 // QSettings writes a text holding NUL in an '@String' form; it reads up to
