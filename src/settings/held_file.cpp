@@ -27,8 +27,10 @@ bool lockWaiting(int fd) {
     if (lockWithoutWaiting(fd))
         return true;
     if (errno != EWOULDBLOCK)
-        // A file system without locks: nothing to serialise with.
-        return errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS;
+        // A file system that cannot lock this file (none at all, or NFS,
+        // which locks only files open for writing): the file is still read
+        // and written, only not serialised.
+        return errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EBADF;
     if (waitWatcher)
         waitWatcher();
     for (int waited = 0; waited < kLockWaitMilliseconds; waited += 2) {
