@@ -9,6 +9,7 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <QVariant>
+#include <algorithm>
 #include <cstring>
 
 namespace ostrilo {
@@ -22,8 +23,9 @@ struct Line {
     qsizetype equals;
 };
 
+// The white space QSettings skips around a line and trims off a name.
 bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
 // One logical line from `pos`: a quoted part or a backslash may carry it over
@@ -77,6 +79,10 @@ bool nextLine(const QByteArray& data, qsizetype& pos, Line& line) {
 }
 
 QString unescapedName(QByteArrayView key) {
+    // QSettings decodes each name on its own, as UTF-8 that may open with a
+    // byte-order mark: a mark opening a name stands for no character.
+    if (key.startsWith(kUtf8Mark))
+        key = key.sliced(kUtf8Mark.size());
     QString name;
     for (qsizetype i = 0; i < key.size();) {
         if (key[i] == '\\') {
@@ -316,7 +322,7 @@ void IniText::parse() {
     bool inGeneral = true;
     qsizetype pos = bodyStart_;
     Line line;
-    while (nextLine(bytes_, pos, line)) {
+    for (bool firstLine = true; nextLine(bytes_, pos, line); firstLine = false) {
         if (bytes_[line.start] == '[') {
             qsizetype close = bytes_.indexOf(']', line.start);
             if (close < 0 || close > line.end)
@@ -330,9 +336,17 @@ void IniText::parse() {
         if (!inGeneral || line.equals < 0)
             continue;
         qsizetype keyEnd = line.equals;
-        while (keyEnd > line.start && (bytes_[keyEnd - 1] == ' ' || bytes_[keyEnd - 1] == '\t'))
+        while (keyEnd > line.start && isSpace(bytes_[keyEnd - 1]))
             --keyEnd;
-        entries_.append({unescapedName(QByteArrayView(bytes_).sliced(line.start, keyEnd - line.start)),
+        // QSettings finds sections past the file's own mark, but reads the
+        // names of a first line from the file's start: the mark, and the
+        // spaces before the name on that line, belong to that name.
+        qsizetype keyStart = line.start;
+        if (firstLine && bodyStart_ > 0 &&
+            std::all_of(bytes_.cbegin() + bodyStart_, bytes_.cbegin() + line.start,
+                        [](char c) { return c != '\n' && c != '\r'; }))
+            keyStart = 0;
+        entries_.append({unescapedName(QByteArrayView(bytes_).sliced(keyStart, keyEnd - keyStart)),
                          line.start, line.equals + 1, line.end});
     }
 }

@@ -87,15 +87,25 @@ QString SettingsKey::read(const QString& name) const {
 }
 
 void SettingsKey::write(const QString& name, const QString& value) {
-    IniText changed = text_;
-    // The file is read back as written: a write counts only when every value
-    // on disk reads as before but this one, which reads as given.
-    if (state_ == State::Readable && changed.setText(name, value) &&
-        replaceFileContents(path_, changed.bytes()) == FileReplaceResult::Replaced) {
-        const std::optional<QByteArray> written = readRegularFile(path_);
-        if (written && IniText(*written).readsAsChangeOf(text_, name, value)) {
-            text_ = std::move(changed);
-            return;
+    if (state_ == State::Readable) {
+        // Held from the read to the check: the change goes to the text on
+        // disk now, which another copy of the program may have changed since
+        // this key was opened, and no other copy writes in between.
+        WholeFile file(path_, WholeFile::Use::Write);
+        if (const std::optional<QByteArray> current = file.read()) {
+            const IniText before(*current);
+            IniText changed = before;
+            // The file is read back as written: a write counts only when
+            // every value on disk reads as before but this one, which reads
+            // as given.
+            if (changed.setText(name, value) &&
+                file.replace(changed.bytes()) == FileReplaceResult::Replaced) {
+                const std::optional<QByteArray> written = file.read();
+                if (written && IniText(*written).readsAsChangeOf(before, name, value)) {
+                    text_ = std::move(changed);
+                    return;
+                }
+            }
         }
     }
     throw ERegistryException(QCoreApplication::translate("Failures", "'%1' の設定に失敗しました").arg(name));

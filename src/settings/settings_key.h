@@ -17,10 +17,11 @@ QString settingsFilePath();
 
 // The program's settings key, opened (and created when missing) for one
 // access and closed when the object goes: the file is read once per access
-// (and once more after each write, to check it) and nothing is cached
-// between accesses. Value names match without regard to case. A file that is
-// there but cannot be read (no permission, not a regular file) is never
-// written: each of its values reads as a failed read.
+// (and again by each write, before the change and after it, to check it)
+// and nothing is cached between accesses. Value names match without regard
+// to case. A file that is there but cannot be read (no permission, not a
+// regular file, torn by a write that cannot be undone) is never written:
+// each of its values reads as a failed read.
 class SettingsKey {
 public:
     SettingsKey();

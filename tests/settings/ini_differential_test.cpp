@@ -279,6 +279,23 @@ TEST_F(IniDifferentialTest, HandEditedFilesReadAsQSettingsReadsThem) {
         {"backslash at the end", "DLPATH=C:\\dl\\", "DLPATH"},
         {"variant string", "V=@Variant(\\0\\0\\0\\n\\0\\0\\0\\x4\\0x\\0y)", "V"},
         {"date and time", "T=@DateTime(junk)", "T"},
+        {"vertical tab before the equals sign", "DLPATH\v=/v", "DLPATH"},
+        {"form feed and a space before the equals sign", "DLPATH\f =/f", "DLPATH"},
+        {"vertical tab and form feed opening a line", "X=1\n\v\fDLPATH=/x", "DLPATH"},
+        {"byte-order mark opening a later line",
+         "X=1\n\xEF\xBB\xBF"
+         "DLPATH=/m",
+         "DLPATH"},
+        {"two marks opening a later line",
+         "X=1\n\xEF\xBB\xBF\xEF\xBB\xBF"
+         "DLPATH=/m",
+         "DLPATH"},
+        {"mark opening a later section line", "X=1\n\xEF\xBB\xBF[Other]\nDLPATH=/m", "DLPATH"},
+        {"two marks opening the file",
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "DLPATH=/m",
+         "DLPATH"},
+        {"mark and a space opening the file", "\xEF\xBB\xBF DLPATH=/m", "DLPATH"},
     };
     for (const auto& c : table) {
         IniText ours(c.file);

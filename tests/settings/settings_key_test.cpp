@@ -3,8 +3,10 @@
 
 #include "archiver/zip_fixtures.h"
 #include "base/exception.h"
+#include "base/file_descriptor.h"
 #include "base/name_text.h"
 #include "settings/display_font.h"
+#include "settings/in_place_setup.h"
 #include "settings/settings_key.h"
 #include "settings/whole_file.h"
 #include "support/odd_names.h"
@@ -14,10 +16,12 @@
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <csignal>
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace ostrilo {
@@ -284,39 +288,163 @@ TEST_F(SettingsKeyTest, AReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(info.st_mode & 07777, 0444u);
 }
 
-// Side files a crash left behind go at the next write: ours only, and only
-// once no write under way can still be using them.
-TEST_F(SettingsKeyTest, StaleSideFilesOfOurNamingAreRemovedByTheNextWrite) {
+// Side files a crash left behind go at the next write: ours only, and never
+// one a live writer holds, however long its write has taken.
+TEST_F(SettingsKeyTest, DeadSideFilesOfOurNamingAreRemovedByTheNextWrite) {
     store("DLPATH=/old\n");
     const struct {
         const char* name;
-        bool old;
+        bool held;
         bool removed;
     } table[] = {
-        {"Vennick.ini.new-abcd1234", true, true},      {"Vennick.ini.new-zz09zz09", true, true},
-        {"Vennick.ini.new-abcd1234", false, false},    {"Vennick.ini.new-abcd123", true, false},
-        {"Vennick.ini.new-ABCD1234", true, false},     {"Vennick.ini.new-abcd12345", true, false},
-        {"Vennick.ini.new-abcd1234.bak", true, false}, {"ostrilo.cfg.new-abcd1234", true, false},
-        {"Vennick.ini.old-abcd1234", true, false},
+        {"Vennick.ini.new-abcd1234", false, true},      {"Vennick.ini.new-zz09zz09", false, true},
+        {"Vennick.ini.new-abcd1234", true, false},      {"Vennick.ini.new-abcd123", false, false},
+        {"Vennick.ini.new-ABCD1234", false, false},     {"Vennick.ini.new-abcd12345", false, false},
+        {"Vennick.ini.new-abcd1234.bak", false, false}, {"ostrilo.cfg.new-abcd1234", false, false},
+        {"Vennick.ini.old-abcd1234", false, false},
+    };
+    const auto makeAnHourOld = [](const QString& path) {
+        test::writeBytes(path, "left behind");
+        const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
     };
     for (const auto& c : table) {
         const QString path = settings.folder() + "/" + c.name;
         QDir(settings.folder()).remove(c.name);
-        test::writeBytes(path, "left behind");
-        if (c.old) {
-            const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
-            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        makeAnHourOld(path);
+        const FileDescriptor writer(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+        if (c.held) {
+            ASSERT_EQ(::flock(writer.get(), LOCK_EX), 0);
         }
         SettingsKey().write("DLPATH", "/new");
         EXPECT_EQ(QFile::exists(path), !c.removed) << c.name;
     }
     // A failed write removes nothing.
-    test::writeBytes(settings.folder() + "/Vennick.ini.new-abcd1234", "left behind");
-    const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
-    ::utimensat(AT_FDCWD, QFile::encodeName(settings.folder() + "/Vennick.ini.new-abcd1234").constData(),
-                times, 0);
+    makeAnHourOld(settings.folder() + "/Vennick.ini.new-abcd1234");
     EXPECT_THROW(SettingsKey().write("DLPATH", QString(QChar(0xD800))), ERegistryException);
     EXPECT_TRUE(QFile::exists(settings.folder() + "/Vennick.ini.new-abcd1234"));
+}
+
+// As QSettings does, a write follows a link to a missing file and makes that
+// file; the link stays.
+TEST_F(SettingsKeyTest, ALinkToAMissingFileIsWrittenThroughTheLink) {
+    const struct {
+        const char* what;
+        QStringList links; // the settings file's link first, each naming the next
+        QString target;
+    } table[] = {
+        {"relative", {"elsewhere/Vennick.ini"}, "elsewhere/Vennick.ini"},
+        {"absolute", {settings.folder() + "/elsewhere/abs.ini"}, "elsewhere/abs.ini"},
+        {"a chain", {"middle.ini", "elsewhere/end.ini"}, "elsewhere/end.ini"},
+    };
+    for (const auto& c : table) {
+        QDir(settings.folder()).removeRecursively();
+        QDir().mkpath(settings.folder() + "/elsewhere");
+        QString from = settings.file();
+        for (const QString& link : c.links) {
+            ASSERT_EQ(::symlink(QFile::encodeName(link).constData(), QFile::encodeName(from).constData()), 0);
+            from = QDir(settings.folder()).filePath(link);
+        }
+        SettingsKey().write("DLPATH", "/through");
+        EXPECT_EQ(SettingsKey().read("DLPATH"), "/through") << c.what;
+        EXPECT_TRUE(QFileInfo(settings.file()).isSymLink()) << c.what;
+        EXPECT_EQ(test::readBytes(settings.folder() + "/" + c.target), "[General]\nDLPATH=/through\n")
+            << c.what;
+    }
+}
+
+namespace twoWriters {
+int pausedPipe[2], goPipe[2], waitingPipe[2];
+
+// The first writer stops between writing its text and cutting the file to
+// its size, until the test lets it go on.
+void pauseBeforeTruncating(InPlaceStep step) {
+    char byte = 0;
+    if (step == InPlaceStep::Truncate &&
+        (::write(pausedPipe[1], &byte, 1) != 1 || ::read(goPipe[0], &byte, 1) != 1))
+        ::_exit(4);
+}
+
+void tellWaiting() {
+    const char byte = 0;
+    if (::write(waitingPipe[1], &byte, 1) != 1)
+        ::_exit(4);
+}
+} // namespace twoWriters
+
+// Two copies of the program write at once: the first writes in place and is
+// stopped in the middle of it; the second waits for it, then makes its change
+// to what the first left: its new text, or the old one put back when the
+// first is killed there. Neither tears the file or loses a change.
+TEST_F(SettingsKeyTest, TwoCopiesWritingAtOnceNeitherTearTheFileNorLoseAChange) {
+    using namespace twoWriters;
+    QTemporaryDir homes;
+    const QString home = homes.path() + "/home";
+    QDir().mkpath(home);
+    test::setMode(homes.path(), 0755);
+    test::setMode(home, 0777);
+    const auto writer = [&](const char* name, const char* value) {
+        qputenv("HOME", QFile::encodeName(home));
+        try {
+            SettingsKey().write(name, value);
+            return true;
+        } catch (const Exception&) {
+            return false;
+        }
+    };
+    const struct {
+        const char* what;
+        bool killed;
+        QByteArray after;
+    } table[] = {
+        {"the first goes on", false, "[General]\nDLPATH=/n\nSHPATH=/b\n"},
+        {"the first is killed", true, "[General]\nDLPATH=/a longer old path\nSHPATH=/b\n"},
+    };
+    for (const auto& c : table) {
+        test::setMode(settings.folder(), 0755);
+        store("DLPATH=/a longer old path\nSHPATH=/old\n");
+        test::makeWritableOnlyInPlace(QFileInfo(settings.folder()).path(), settings.folder(),
+                                      settings.file());
+
+        ASSERT_EQ(::pipe(pausedPipe), 0);
+        ASSERT_EQ(::pipe(goPipe), 0);
+        const pid_t first = test::forkAsAUser([&] {
+            // Only the test's ends stay open, so that the pipes end with it.
+            ::close(pausedPipe[0]);
+            ::close(goPipe[1]);
+            watchInPlaceSteps(pauseBeforeTruncating);
+            return writer("DLPATH", "/n");
+        });
+        ::close(pausedPipe[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(pausedPipe[0], &byte, 1), 1)
+            << c.what << ": the first writer did not reach its pause";
+
+        ASSERT_EQ(::pipe(waitingPipe), 0);
+        const pid_t second = test::forkAsAUser([&] {
+            for (int fd : {pausedPipe[0], goPipe[0], goPipe[1], waitingPipe[0]})
+                ::close(fd);
+            watchLockWaits(tellWaiting);
+            return writer("SHPATH", "/b");
+        });
+        ::close(waitingPipe[1]);
+        // One byte when the second writer waits; none when it ends without.
+        const ssize_t waited = ::read(waitingPipe[0], &byte, 1);
+        if (c.killed)
+            ::kill(first, SIGKILL);
+        else
+            EXPECT_EQ(::write(goPipe[1], &byte, 1), 1) << c.what;
+        const int firstStatus = test::statusOf(first);
+        EXPECT_TRUE(c.killed ? WIFSIGNALED(firstStatus) : firstStatus == 0) << c.what << ": " << firstStatus;
+        EXPECT_EQ(test::statusOf(second), 0) << c.what;
+        for (int fd : {pausedPipe[0], goPipe[0], goPipe[1], waitingPipe[0]})
+            ::close(fd);
+
+        EXPECT_EQ(waited, 1) << c.what << ": the second writer did not wait for the first";
+        EXPECT_EQ(test::readBytes(settings.file()), c.after) << c.what;
+        EXPECT_EQ(test::filesBelow(home + "/.qttest/cache/ostrilo"), QStringList()) << c.what;
+    }
+    test::setMode(settings.folder(), 0755);
 }
 
 // QSettings writes a text holding NUL in an '@String' form; it reads up to
