@@ -28,8 +28,19 @@ if command -v ccache >/dev/null; then
 fi
 
 if [ -e "$dir" ] && [ ! -w "$dir" ]; then
-    echo "$dir/ belongs to $(stat -c %U "$dir"), not to you: it was probably built with sudo or as root." >&2
-    echo "Remove it (sudo rm -rf $dir) and build again as the user who runs Ostrilo." >&2
+    owner=$(stat -L -c %u "$dir")
+    if [ "$owner" -eq 0 ]; then
+        echo "$dir/ belongs to root, not to you: it was probably built with sudo or as root." >&2
+        echo "Remove it (sudo rm -rf $dir) and build again as the user who runs Ostrilo." >&2
+    elif [ "$owner" -eq "$(id -u)" ]; then
+        echo "$dir/ is yours, but you may not write in it ($(stat -L -c %A "$dir"))." >&2
+        echo "Give yourself the right to (chmod -R u+w $dir) or remove it, and build again." >&2
+    else
+        name=$(getent passwd "$owner" | cut -d: -f1) || true
+        who=${name:-"the user with id $owner"}
+        echo "$dir/ belongs to $who, not to you ($(id -un 2>/dev/null || id -u)): $who built in it." >&2
+        echo "Build as $who, or have $dir/ removed (sudo rm -rf $dir) and build again as yourself." >&2
+    fi
     exit 1
 fi
 

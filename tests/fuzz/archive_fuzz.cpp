@@ -10,7 +10,9 @@
 #include "open_archive.h"
 #include "run_command.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,19 +26,39 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Made once per process, on tmpfs where there is one, and removed at exit.
+// Made once per process and removed at exit: on tmpfs, which spares a
+// campaign's millions of extractions the disk, but in the temporary folder
+// where a chroot or container offers no usable /dev/shm.
 struct Scratch {
     fs::path root;
     fs::path out;
     Scratch() {
-        const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "archive_fuzz.XXXXXX").string();
-        root = ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-        if (root.empty())
-            std::abort();
+        std::string why;
+        for (const fs::path& base : {fs::path("/dev/shm"), temporaryFolder(why)}) {
+            if (base.empty())
+                continue;
+            std::string pattern = (base / "archive_fuzz.XXXXXX").string();
+            if (::mkdtemp(pattern.data())) {
+                root = pattern;
+                break;
+            }
+            why += "\n  " + base.string() + ": " + std::strerror(errno);
+        }
+        if (root.empty()) {
+            std::fprintf(stderr, "archive_fuzz: no folder to extract into:%s\n", why.c_str());
+            std::exit(1);
+        }
         out = root / "out";
     }
     ~Scratch() { fs::remove_all(root); }
+
+    static fs::path temporaryFolder(std::string& why) {
+        std::error_code error;
+        fs::path folder = fs::temp_directory_path(error);
+        if (error)
+            why += "\n  the temporary folder (TMPDIR): " + error.message();
+        return folder;
+    }
 
     // Everything written must be a plain file right inside `out`; it is
     // cleared for the next input.

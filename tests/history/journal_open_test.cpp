@@ -91,8 +91,12 @@ TEST_F(JournalOpenTest, JournalThatCannotBeWrittenIsUnavailable) {
     install({{file(), "new"}});
     QString why;
     {
-        // Owned by root, readable by all: the unprivileged user may not write.
+        // Readable by all, writable by none, so whoever runs the test (root as
+        // the unprivileged user) may read the journal's folder but not write.
+        // Closed first, so that nothing of it is left to write back.
+        journal.reset();
         ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
+        const test::WritesTaken readOnly(QFile::encodeName(journalFolder()).toStdString());
         test::PermissionsApply asNobody;
         EXPECT_EQ(openAgain(why), nullptr);
     }

@@ -147,7 +147,7 @@ TEST_F(JournalUndoTest, UndoIntoAReadOnlyFolderFailsKeepsEverythingAndCanBeRunAg
     const qint64 run = install({{file("a.pac"), "new a"}, {file("b.pac"), "new b"}});
     // The unprivileged user owns everything but may not write the folder.
     journal.reset();
-    ASSERT_EQ(::system(("chown -R 65534:65534 '" + root.path() + "'").toLocal8Bit().constData()), 0);
+    test::PermissionsApply::handOver(QFile::encodeName(root.path()).toStdString());
     ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0555), 0);
     {
         test::PermissionsApply asNobody;

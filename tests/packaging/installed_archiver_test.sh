@@ -2,9 +2,10 @@
 # SPDX-FileCopyrightText: 2026 The Ostrilo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Installs the build into a scratch prefix and checks an archive with the
-# installed ostrilo-unzip: it must reach the installed archiver library, and
-# fail plainly once that library is gone.
+# Installs the build into a scratch prefix as the README tells a user to
+# (stripped), checks that only what a user needs is there, and checks an
+# archive with the installed ostrilo-unzip: it must reach the installed
+# archiver library, and fail plainly once that library is gone.
 #   installed_archiver_test.sh BUILD_DIR ARCHIVER_DIR_IN_PREFIX
 set -euo pipefail
 
@@ -14,7 +15,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 for file in bin/ostrilo bin/ostrilo-unzip "$archiver_dir/libunzip32.so" \
     share/applications/io.github.halgarth.Ostrilo.desktop \
     share/metainfo/io.github.halgarth.Ostrilo.metainfo.xml \
@@ -27,6 +28,17 @@ if [ -n "$(find "$prefix" -name libunzip32.so -not -path "$prefix/$archiver_dir/
     echo "libunzip32.so was also installed outside $archiver_dir" >&2
     exit 1
 fi
+# Debian's changelog and lintian's overrides belong to the package alone.
+for file in share/doc/ostrilo/changelog.Debian.gz share/lintian; do
+    [ ! -e "$prefix/$file" ] || { echo "a user's install holds $file, which only the package needs" >&2; exit 1; }
+done
+for file in bin/ostrilo bin/ostrilo-unzip "$archiver_dir/libunzip32.so"; do
+    sections=$(readelf --section-headers "$prefix/$file")
+    if grep -q -e '\.symtab' -e '\.debug_info' <<<"$sections"; then
+        echo "$file was installed with its symbols" >&2
+        exit 1
+    fi
+done
 
 # Run from elsewhere, with nothing of the build tree within reach.
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1], "w").writestr("dog.pac", b"x" * 100)' \

@@ -5,8 +5,10 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <utility>
 
 namespace ostrilo::test {
 
@@ -50,9 +52,48 @@ public:
     PermissionsApply(const PermissionsApply&) = delete;
     PermissionsApply& operator=(const PermissionsApply&) = delete;
 
+    // Gives a folder and everything in it to the user the checks apply to:
+    // `nobody` when root, while an ordinary user owns what it made already.
+    static void handOver(const std::filesystem::path& folder) {
+        if (geteuid() != 0)
+            return;
+        const auto give = [](const std::filesystem::path& path) {
+            if (::lchown(path.c_str(), kNobody, kNobody) != 0)
+                std::abort();
+        };
+        give(folder);
+        for (const auto& item : std::filesystem::recursive_directory_iterator(folder))
+            give(item.path());
+    }
+
 private:
     static constexpr uid_t kNobody = 65534;
     bool wasRoot_;
+};
+
+// Takes the write permissions from a folder and everything in it for the
+// length of the object, then gives the owner's back. With PermissionsApply
+// nobody may write there, root included, whoever owns the files.
+class WritesTaken {
+public:
+    explicit WritesTaken(std::filesystem::path folder) : folder_(std::move(folder)) {
+        change(std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                   std::filesystem::perms::others_write,
+               std::filesystem::perm_options::remove);
+    }
+    ~WritesTaken() { change(std::filesystem::perms::owner_write, std::filesystem::perm_options::add); }
+    WritesTaken(const WritesTaken&) = delete;
+    WritesTaken& operator=(const WritesTaken&) = delete;
+
+private:
+    void change(std::filesystem::perms perms, std::filesystem::perm_options how) const {
+        std::filesystem::permissions(folder_, perms, how);
+        for (const auto& item : std::filesystem::recursive_directory_iterator(folder_))
+            if (!item.is_symlink())
+                std::filesystem::permissions(item.path(), perms, how);
+    }
+
+    std::filesystem::path folder_;
 };
 
 } // namespace ostrilo::test
