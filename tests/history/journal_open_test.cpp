@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Ostrilo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "base/exception.h"
 #include "history/journal_fixture.h"
 #include "support/write_limits.h"
 
@@ -87,18 +88,30 @@ TEST_F(JournalOpenTest, JournalOfANewerVersionIsLeftAsItIs) {
     EXPECT_TRUE(movedAside().isEmpty());
 }
 
-TEST_F(JournalOpenTest, JournalThatCannotBeWrittenIsUnavailable) {
-    install({{file(), "new"}});
+// The history stays readable where it cannot be written: the runs are listed,
+// and nothing is recorded or undone.
+TEST_F(JournalOpenTest, JournalThatCannotBeWrittenIsListedButNotWritten) {
+    const qint64 run = install({{file(), "new"}});
     QString why;
     {
         // Readable by all, writable by none, so whoever runs the test (root as
         // the unprivileged user) may read the journal's folder but not write.
         // Closed first, so that nothing of it is left to write back.
         journal.reset();
-        ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
+        for (const QString& path : {root.path(), journalFolder()})
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(database()).constData(), 0644), 0);
         const test::WritesTaken readOnly(QFile::encodeName(journalFolder()).toStdString());
         test::PermissionsApply asNobody;
-        EXPECT_EQ(openAgain(why), nullptr);
+        const std::unique_ptr<Journal> readable = openAgain(why);
+        ASSERT_NE(readable, nullptr);
+        EXPECT_FALSE(readable->writable());
+        EXPECT_EQ(readable->runCount(), 1);
+        EXPECT_EQ(readable->files(run).size(), 1u);
+        EXPECT_THROW(readable->undo(run), Exception);
+        qint64 next = 0;
+        EXPECT_THROW(readable->beginWrite(next, {"/dl/a.zip", "dog.pac", "おやつ", file("other.pac"), false}),
+                     Exception);
     }
     EXPECT_TRUE(why.startsWith(kNotWritable + "\n")) << why.toStdString();
     // A file where the folder should be.
