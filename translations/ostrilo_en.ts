@@ -12,19 +12,76 @@
         <translation>Error</translation>
     </message>
     <message>
-        <source>警告</source>
-        <translation>Warning</translation>
+        <source>%1.</source>
+        <translation>%1</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>--undo には --history が表示する回の番号を付けてください</source>
+        <translation>--undo needs a run number, as --history prints it</translation>
+    </message>
+    <message>
+        <source>不明なオプションです: %1</source>
+        <translation>unknown option '%1'</translation>
+    </message>
+    <message>
+        <source>%1 は一緒に使えません</source>
+        <translation>%1 cannot be combined</translation>
+    </message>
+    <message>
+        <source> と </source>
+        <translation> and </translation>
+    </message>
+    <message>
+        <source>%1 にはアーカイブを指定できません</source>
+        <translation>%1 takes no archives</translation>
+    </message>
+    <message>
+        <source>使い方: ostrilo [アーカイブ...]
+        ostrilo --history | --undo N
+        ostrilo --version | --help
+
+Ostriloのウィンドウを開きます。ここに書いたアーカイブは、ウィンドウが開くと
+一覧で選んだときと同じように、1回の解凍で検査し、一覧にし、解凍します。
+解凍はどれも履歴に残り、書き込んだものを元に戻せます。
+
+  --history  履歴を新しい回から表示して終了します: 回の番号、日時と
+             アーカイブ、続いて書き込んだファイルを1行ずつ
+  --undo N   回 N を元に戻します: 置き換えたファイルは元の内容に戻し、
+             作ったファイルは削除します。その回のファイルがすべて
+             戻ったときだけ 0 で終了します
+  --version  版を表示して終了します
+  --help     この使い方を表示して終了します
+</source>
+        <translation>Usage: ostrilo [ARCHIVE...]
+       ostrilo --history | --undo N
+       ostrilo --version | --help
+
+Opens the Ostrilo window. Archives named here are checked, listed and
+extracted in one run once the window is open, as if chosen in its list.
+Every run is kept in a history, so that what it wrote can be taken back.
+
+  --history  print the history, newest run first: the run&apos;s number, its
+             time and archives, then each file it wrote, and exit
+  --undo N   take run N back: files it replaced get their old contents,
+             files it created are removed; exits with 0 only when every
+             file of the run is taken back
+  --version  print the version and exit
+  --help     print this usage and exit
+</translation>
     </message>
 </context>
 <context>
     <name>ExtractionRun</name>
     <message>
         <source>UNZIP32.DLLがロードできません</source>
-        <translation>UNZIP32.DLL cannot be loaded</translation>
+        <translation>The archiver library libunzip32.so cannot be loaded</translation>
     </message>
     <message>
         <source>UNZIP32.DLLが使用中です</source>
-        <translation>UNZIP32.DLL is in use</translation>
+        <translation>The archiver library libunzip32.so is busy</translation>
     </message>
     <message>
         <source>サポートしないファイルです</source>
@@ -127,6 +184,17 @@
     </message>
 </context>
 <context>
+    <name>GraphicalDisplay</name>
+    <message>
+        <source>画面が必要です。DISPLAY にも WAYLAND_DISPLAY にも指定がありません</source>
+        <translation>needs a graphical display; none is named in DISPLAY or WAYLAND_DISPLAY</translation>
+    </message>
+    <message>
+        <source>画面が必要です。指定された画面を開けませんでした</source>
+        <translation>needs a graphical display; the one named could not be opened</translation>
+    </message>
+</context>
+<context>
     <name>History</name>
     <message>
         <source>履歴が使用できません</source>
@@ -216,19 +284,19 @@
     <name>PluginKind</name>
     <message>
         <source>おやつ</source>
-        <translation>snack</translation>
+        <translation>Snack</translation>
     </message>
     <message>
         <source>部屋</source>
-        <translation>room</translation>
+        <translation>Room</translation>
     </message>
     <message>
         <source>宝物</source>
-        <translation>treasure</translation>
+        <translation>Treasure</translation>
     </message>
     <message>
         <source>エキストラゲスト</source>
-        <translation>extra guest</translation>
+        <translation>Guest</translation>
     </message>
     <message>
         <source>対象：%1は</source>
@@ -236,7 +304,7 @@
     </message>
     <message>
         <source>&quot;%1&quot;と思われます</source>
-        <translation>Guessed kind: &quot;%1&quot;</translation>
+        <translation>Guessed kind: %1</translation>
     </message>
 </context>
 <context>
@@ -315,7 +383,7 @@
     <name>ostrilo::TAboutBox</name>
     <message>
         <source>ﾊﾞｰｼﾞｮﾝ情報</source>
-        <translation>Version information</translation>
+        <translation>About Ostrilo</translation>
     </message>
     <message>
         <source>プログラムのアイコン</source>
@@ -323,7 +391,7 @@
     </message>
     <message>
         <source>Version.</source>
-        <translation>Version.</translation>
+        <translation>Version</translation>
     </message>
     <message>
         <source>フリーソフトウェア</source>
@@ -332,6 +400,10 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>%1 バージョン %2、%3</source>
+        <translation>%1 version %2, %3</translation>
     </message>
 </context>
 <context>
@@ -346,7 +418,7 @@
     </message>
     <message>
         <source>次のﾌｫﾙﾀﾞに解凍されます</source>
-        <translation>It will be put into this folder</translation>
+        <translation>It will be extracted into</translation>
     </message>
     <message>
         <source>解凍</source>
@@ -355,10 +427,6 @@
     <message>
         <source>ｷｬﾝｾﾙ</source>
         <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>このファイルは解凍せずに次へ進みます</source>
-        <translation>Skips this file without extracting it</translation>
     </message>
     <message>
         <source>種別</source>
@@ -382,7 +450,15 @@
     </message>
     <message>
         <source>解凍先：</source>
-        <translation>Destination: </translation>
+        <translation>the folder </translation>
+    </message>
+    <message>
+        <source>%1%2。解凍先：%3</source>
+        <translation>%1. %2. It will be extracted into the folder %3</translation>
+    </message>
+    <message>
+        <source>。このファイルは解凍せずに次へ進みます</source>
+        <translation>. Cancel skips this file without extracting it</translation>
     </message>
 </context>
 <context>
@@ -484,7 +560,7 @@
     </message>
     <message>
         <source>ﾊﾞｰｼﾞｮﾝ情報(&amp;A)</source>
-        <translation>&amp;About</translation>
+        <translation>&amp;About Ostrilo</translation>
     </message>
     <message>
         <source>終了(&amp;X)</source>
@@ -515,19 +591,23 @@
     </message>
     <message>
         <source>ドライブ</source>
-        <translation>Drive</translation>
+        <translation>File system</translation>
     </message>
     <message>
         <source>フォルダ</source>
         <translation>Folders</translation>
     </message>
     <message>
-        <source>ダブルクリックでそのフォルダに移ります</source>
-        <translation>A double-click opens the folder</translation>
+        <source>現在のフォルダ</source>
+        <translation>Current folder</translation>
     </message>
     <message>
-        <source>現在のフォルダ</source>
-        <translation>The current folder</translation>
+        <source>ダブルクリックか右矢印キーでそのフォルダに移ります</source>
+        <translation>Double-click or press the Right arrow key to enter the folder</translation>
+    </message>
+    <message>
+        <source>現在のフォルダ：%1</source>
+        <translation>Current folder: %1</translation>
     </message>
 </context>
 </TS>

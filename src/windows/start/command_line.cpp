@@ -6,6 +6,7 @@
 #include "base/name_text.h"
 #include "windows/widgets/program_version.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace ostrilo {
@@ -67,9 +68,11 @@ CommandLine readCommandLine(const QByteArrayList& arguments, const QString& star
                 line.request = Request::Undo;
                 line.undoRun = runNumber(number);
                 if (line.undoRun == 0 && firstRefusal.isEmpty())
-                    firstRefusal = QStringLiteral("--undo needs a run number, as --history prints it");
+                    firstRefusal = QCoreApplication::translate(
+                        "CommandLine", "--undo には --history が表示する回の番号を付けてください");
             } else if (firstRefusal.isEmpty()) {
-                firstRefusal = QStringLiteral("unknown option '%1'").arg(textFromBytes(argument));
+                firstRefusal = QCoreApplication::translate("CommandLine", "不明なオプションです: %1")
+                                   .arg(textFromBytes(argument));
             }
             continue;
         }
@@ -79,10 +82,13 @@ CommandLine readCommandLine(const QByteArrayList& arguments, const QString& star
     if (!firstRefusal.isEmpty())
         return refused(firstRefusal, windowless);
     if (journalCommands.size() > 1)
-        return refused(journalCommands.join(QStringLiteral(" and ")) + QStringLiteral(" cannot be combined"),
+        return refused(QCoreApplication::translate("CommandLine", "%1 は一緒に使えません")
+                           .arg(journalCommands.join(QCoreApplication::translate("CommandLine", " と "))),
                        true);
     if (windowless && !line.archives.isEmpty())
-        return refused(journalCommands.front() + QStringLiteral(" takes no archives"), true);
+        return refused(QCoreApplication::translate("CommandLine", "%1 にはアーカイブを指定できません")
+                           .arg(journalCommands.front()),
+                       true);
     line.windowless = windowless;
     return line;
 }
@@ -92,21 +98,22 @@ QString versionText() {
 }
 
 QString usageText() {
-    return QStringLiteral("Usage: ostrilo [ARCHIVE...]\n"
-                          "       ostrilo --history | --undo N\n"
-                          "       ostrilo --version | --help\n"
-                          "\n"
-                          "Opens the Ostrilo window. Archives named here are checked, listed and\n"
-                          "extracted in one run once the window is open, as if chosen in its list.\n"
-                          "Every run is kept in a history, so that what it wrote can be taken back.\n"
-                          "\n"
-                          "  --history  print the history, newest run first: the run's number, its\n"
-                          "             time and archives, then each file it wrote, and exit\n"
-                          "  --undo N   take run N back: files it replaced get their old contents,\n"
-                          "             files it created are removed; exits with 0 only when every\n"
-                          "             file of the run is taken back\n"
-                          "  --version  print the version and exit\n"
-                          "  --help     print this usage and exit\n");
+    return QCoreApplication::translate(
+        "CommandLine", "使い方: ostrilo [アーカイブ...]\n"
+                       "        ostrilo --history | --undo N\n"
+                       "        ostrilo --version | --help\n"
+                       "\n"
+                       "Ostriloのウィンドウを開きます。ここに書いたアーカイブは、ウィンドウが開くと\n"
+                       "一覧で選んだときと同じように、1回の解凍で検査し、一覧にし、解凍します。\n"
+                       "解凍はどれも履歴に残り、書き込んだものを元に戻せます。\n"
+                       "\n"
+                       "  --history  履歴を新しい回から表示して終了します: 回の番号、日時と\n"
+                       "             アーカイブ、続いて書き込んだファイルを1行ずつ\n"
+                       "  --undo N   回 N を元に戻します: 置き換えたファイルは元の内容に戻し、\n"
+                       "             作ったファイルは削除します。その回のファイルがすべて\n"
+                       "             戻ったときだけ 0 で終了します\n"
+                       "  --version  版を表示して終了します\n"
+                       "  --help     この使い方を表示して終了します\n");
 }
 
 } // namespace ostrilo

@@ -34,15 +34,13 @@ TEST_F(PPSetFormTest, LayoutAndStartingFolder) {
     TPPSetForm picker;
     EXPECT_EQ(picker.windowTitle(), QStringLiteral("フォルダの設定"));
     const std::pair<QWidget*, QRect> table[] = {
-        {picker.Bevel1, {8, 8, 297, 257}},
-        {picker.DriveComboBox1, {24, 16, 265, 18}},
-        {picker.DirectoryListBox1, {24, 40, 265, 185}},
-        {picker.LblPath, {24, 232, 265, 17}},
-        {picker.OKBtn, {72, 279, 75, 25}},
+        {picker.DriveComboBox1, {24, 16, 265, 18}}, {picker.DirectoryListBox1, {24, 40, 265, 185}},
+        {picker.LblPath, {24, 232, 265, 17}},       {picker.OKBtn, {72, 279, 75, 25}},
         {picker.CancelBtn, {168, 279, 75, 25}},
     };
     for (const auto& [control, rect] : table)
         EXPECT_EQ(control->geometry(), rect) << control->objectName().toStdString();
+    EXPECT_EQ(picker.Bevel1->geometry(), QRect(8, 8, 297, 257));
     EXPECT_EQ(picker.folder(), QDir::currentPath());
     EXPECT_EQ(picker.DriveComboBox1->itemText(0), "/");
     // The path from the root down, then the subfolders.

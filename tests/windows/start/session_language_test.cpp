@@ -172,9 +172,9 @@ TEST_F(SessionLanguageTest, FolderPickerAboutBoxAndFontDialog) {
                          });
     TAboutBox about;
     expectShown(&about, {
-                            {"AboutBox", "ﾊﾞｰｼﾞｮﾝ情報", "Version information"},
+                            {"AboutBox", "ﾊﾞｰｼﾞｮﾝ情報", "About Ostrilo"},
                             {"ApName", "Ostrilo", "Ostrilo"},
-                            {"Version", "Version.", "Version."},
+                            {"Version", "Version.", "Version"},
                             {"Notice", "フリーソフトウェア", "Free software"},
                             {"Button1", "OK", "OK"},
                         });
@@ -266,14 +266,14 @@ TEST_F(SessionLanguageTest, ExtractionRunTextsAndQuestions) {
         {{archive},
          [] { return nullptr; },
          {"UNZIP32.DLLがロードできません"},
-         {"UNZIP32.DLL cannot be loaded"}},
+         {"The archiver library libunzip32.so cannot be loaded"}},
         {{archive},
          [standIn] {
              qputenv("STANDIN_BUSY", "1");
              return ArchiverLibrary::load({standIn});
          },
          {"UNZIP32.DLLが使用中です"},
-         {"UNZIP32.DLL is in use"}},
+         {"The archiver library libunzip32.so is busy"}},
         {{notArchive},
          [] { return ArchiverLibrary::load(); },
          // An archive given by path is named below the refusal.
@@ -283,8 +283,8 @@ TEST_F(SessionLanguageTest, ExtractionRunTextsAndQuestions) {
          [] { return ArchiverLibrary::load(); },
          {"対象：dog.pacは", "\"おやつ\"と思われます", "解凍しました", "対象：guest.pxrは",
           "\"エキストラゲスト\"と思われます", "解凍しました"},
-         {"Entry: dog.pac", "Guessed kind: \"snack\"", "Extracted", "Entry: guest.pxr",
-          "Guessed kind: \"extra guest\"", "Extracted"}},
+         {"Entry: dog.pac", "Guessed kind: Snack", "Extracted", "Entry: guest.pxr", "Guessed kind: Guest",
+          "Extracted"}},
     };
     for (const auto& run : runs) {
         RecordingUi ui;
