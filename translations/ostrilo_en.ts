@@ -403,7 +403,7 @@ Every run is kept in a history, so that what it wrote can be taken back.
     </message>
     <message>
         <source>%1 バージョン %2、%3</source>
-        <translation>%1 version %2, %3</translation>
+        <translation>%1 version %2. %3</translation>
     </message>
 </context>
 <context>

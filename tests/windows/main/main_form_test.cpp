@@ -10,6 +10,7 @@
 #include "windows/about/about_box.h"
 #include "windows/main/file_list_box.h"
 #include "windows/main/main_form.h"
+#include "windows/widgets/bevel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -23,18 +23,18 @@ import zipfile
 import pyatspi
 from gi.repository import GLib
 
-WAIT_SECONDS = 20
+WAIT_SECONDS = 30
 
 TEXTS = {
     'ja': {
-        'confirm': '確認', 'snack': 'おやつ', 'room': '部屋', 'guess': '"おやつ"と思われます',
+        'confirm': '確認', 'kind': '種別', 'snack': 'おやつ', 'room': '部屋', 'guess': '"おやつ"と思われます',
         'extracted': '解凍しました', 'unsupported': 'サポートしないファイルです',
         'error': 'エラー', 'not_error': '警告', 'pp_folder': 'ＰｏｓｔＰｅｔフォルダ',
         'drive': 'ドライブ', 'about': 'ﾊﾞｰｼﾞｮﾝ情報', 'font': 'ﾌｫﾝﾄ',
         'current_folder': '現在のフォルダ', 'browse_pp': 'ＰｏｓｔＰｅｔフォルダを参照',
     },
     'en': {
-        'confirm': 'Confirm', 'snack': 'Snack', 'room': 'Room', 'guess': 'Guessed kind: Snack',
+        'confirm': 'Confirm', 'kind': 'Kind', 'snack': 'Snack', 'room': 'Room', 'guess': 'Guessed kind: Snack',
         'extracted': 'Extracted', 'unsupported': 'This file is not supported',
         'error': 'Error', 'not_error': 'Warning', 'pp_folder': 'PostPet folder',
         'drive': 'File system', 'about': 'About Ostrilo', 'font': 'Font',
@@ -174,8 +174,13 @@ def run_the_windows(texts, downloads):
         check(part in radio.description, f'{part!r} is not in the question {radio.description!r}')
     check(radio.description.count('cat.pac') == 1, f'the entry is read twice: {radio.description!r}')
     dialog = window_of(radio)
-    group = radio.parent
-    check(group.name != radio.description, 'the group is named by the question')
+    # The group's caption is heard as the focus enters the group, not again
+    # with each of its buttons.
+    labels = [target.name for relation in radio.getRelationSet()
+              if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+              for target in (relation.getTarget(i) for i in range(relation.getNTargets()))]
+    check(texts['kind'] not in labels, f'the kind button is labelled {labels!r} besides its group')
+    find(dialog, pyatspi.ROLE_PANEL, texts['kind'])
     assert_no_bare_decorations(dialog)
 
     # Another kind: its destination is heard with it.

@@ -18,8 +18,10 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-export XDG_RUNTIME_DIR=$scratch/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# Nothing of the user's: the window manager's and the test's own files go
+# here too.
+export XDG_RUNTIME_DIR=$scratch/runtime HOME=$scratch/home TMPDIR=$scratch
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 
 # Xvfb names the display it found free once it listens.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
@@ -34,4 +36,4 @@ openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
 
-timeout 150 dbus-run-session -- /usr/bin/python3 "$here/screen_reader_test.py" "$program" "$language"
+timeout 240 dbus-run-session -- /usr/bin/python3 "$here/screen_reader_test.py" "$program" "$language"

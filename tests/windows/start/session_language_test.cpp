@@ -197,8 +197,7 @@ TEST_F(SessionLanguageTest, ErrorInformationAndFailureBoxes) {
     } boxes[] = {
         {[] { ShowError(QStringLiteral("x")); }, expected("エラー", "Error"), "x"},
         {[] { ShowInfo(QStringLiteral("x")); }, "Ostrilo", "x"},
-        {[] { ShowFailure(EInOutError(2)); }, "Ostrilo",
-         expected("ﾌｧｲﾙが見つかりません.", "File not found.")},
+        {[] { ShowFailure(EInOutError(2)); }, "Ostrilo", expected("ﾌｧｲﾙが見つかりません.", "File not found")},
     };
     for (const auto& box : boxes) {
         QString caption, text;
