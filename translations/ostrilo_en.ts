@@ -24,7 +24,7 @@
     </message>
     <message>
         <source>不明なオプションです: %1</source>
-        <translation>unknown option '%1'</translation>
+        <translation>unknown option &apos;%1&apos;</translation>
     </message>
     <message>
         <source>%1 は一緒に使えません</source>

@@ -83,7 +83,8 @@ TEST(CommandLineTest, AnArchiveNameThatIsNotUtf8KeepsItsBytes) {
 
 TEST(CommandLineTest, VersionAndUsageTexts) {
     EXPECT_EQ(versionText(), "Ostrilo 1.12");
-    EXPECT_TRUE(usageText().startsWith("Usage: ostrilo [ARCHIVE...]\n"));
+    // The sources' language; the session's is checked on the real program.
+    EXPECT_TRUE(usageText().startsWith("使い方: ostrilo [アーカイブ...]\n"));
 }
 
 } // namespace

@@ -77,5 +77,6 @@ grep -q '^ostrilo: ' err.txt || fail "no message for a missing run: $(cat out.tx
 # A bad number is a usage error.
 run --undo x
 [ "$status" = 2 ] || fail "--undo x exited with $status"
-grep -q '^ostrilo: --undo needs a run number' err.txt || fail "usage error: $(cat err.txt)"
+# In the session's language, whichever it is.
+grep -Eq '^ostrilo: --undo (needs a run number|には --history が表示する回の番号)' err.txt || fail "usage error: $(cat err.txt)"
 echo ok

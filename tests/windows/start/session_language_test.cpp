@@ -138,7 +138,7 @@ TEST_F(SessionLanguageTest, MainWindow) {
                     {"CopyFlag", "おやつは以下のフォルダに複製を作る", "Also copy snacks into this folder:"},
                     {"SFSet", "参照", "Browse"},
                     {"FontSet", "ﾌｫﾝﾄ(&F)", "&Font"},
-                    {"ShowAbout", "ﾊﾞｰｼﾞｮﾝ情報(&A)", "&About"},
+                    {"ShowAbout", "ﾊﾞｰｼﾞｮﾝ情報(&A)", "&About Ostrilo"},
                     {"Exit", "終了(&X)", "E&xit"},
                 });
 }
@@ -150,9 +150,9 @@ TEST_F(SessionLanguageTest, ConfirmationDialog) {
                 {
                     {"ExtQueryDlg", "確認", "Confirm"},
                     {"Line3", "間違いなら、ﾗｼﾞｵﾎﾞﾀﾝで変更して下さい", "If wrong, change the kind below"},
-                    {"Line4", "次のﾌｫﾙﾀﾞに解凍されます", "It will be put into this folder"},
+                    {"Line4", "次のﾌｫﾙﾀﾞに解凍されます", "It will be extracted into"},
                     // The folder is the PostPet folder's own, in any language.
-                    {"Line5", "解凍先：プラグインフォルダ", "Destination: プラグインフォルダ"},
+                    {"Line5", "解凍先：プラグインフォルダ", "the folder プラグインフォルダ"},
                     {"RGroup", "種別", "Kind"},
                     {"RGroupItem0", "おやつ", "Snack"},
                     {"RGroupItem1", "部屋", "Room"},
