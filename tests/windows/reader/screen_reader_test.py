@@ -104,7 +104,7 @@ def find(root, role, name=None):
     for accessible in walk(root):
         if accessible.getRole() == role and (name is None or accessible.name == name):
             return accessible
-    raise AssertionError(f'no {pyatspi.Role(role).value_nick} named {name!r} under {root.name!r}')
+    raise AssertionError(f'no {role} named {name!r} under {root.name!r}')
 
 
 def press(*keys):
