@@ -20,8 +20,9 @@ constexpr int kMargin = 12;
 constexpr int kGap = 12;
 constexpr QSize kButton{75, 25};
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-// What a title bar needs beside its caption: the icon and the close box.
-constexpr int kTitleBarExtras = 64;
+// What a title bar needs beside its caption: the icon and the buttons a
+// window manager may add (openbox shows three on a fixed-size dialog).
+constexpr int kTitleBarExtras = 128;
 
 int captionWidth(const QString& caption) {
     return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(caption) +

@@ -60,7 +60,7 @@ TEST(MessageBoxesTest, ErrorAndFailureBoxesHaveTheirCaptionIconTextAndOneOkButto
 
 // The information box is just large enough for its text, wrapped to half
 // the screen at most, with the button centred below it, and wide enough for
-// a title bar to show its caption beside its icon and close box.
+// a title bar to show its caption beside its icon and three buttons.
 TEST(MessageBoxesTest, InformationBoxFitsItsTextWithTheButtonCentredBelow) {
     const QString texts[] = {
         QStringLiteral("解凍しました"),
@@ -90,7 +90,7 @@ TEST(MessageBoxesTest, InformationBoxFitsItsTextWithTheButtonCentredBelow) {
                 label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 0), Qt::TextWordWrap, text);
             EXPECT_LE(label->width(), box->screen()->geometry().width() / 2);
             const int captionRoom =
-                QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance("Ostrilo") + 48;
+                QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance("Ostrilo") + 112;
             EXPECT_EQ(label->height(), wrapped.height()) << "the text is cut off, or the box is too high";
             EXPECT_GE(label->width(), std::max(wrapped.width(), ok->width())) << "the text is cut off";
             EXPECT_GE(box->width(), captionRoom) << "the caption has no room";
