@@ -125,8 +125,8 @@ void TExtQueryDlg::describeQuestion() {
     // A screen reader reads the labels above only as loose words, if at all:
     // the control that has the focus when the dialog opens or the kind
     // changes tells the whole question, each kind with its own destination.
-    // Each description is set only when it changes: a reader tells every
-    // change it hears.
+    // A description is set only when it changes: a reader tells every change
+    // it hears.
     const auto describe = [](QWidget* control, const QString& text) {
         if (control->accessibleDescription() != text)
             control->setAccessibleDescription(text);

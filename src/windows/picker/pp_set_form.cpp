@@ -123,9 +123,8 @@ void TPPSetForm::fillDrives() {
 void TPPSetForm::fillFolders() {
     DirectoryListBox1->clear();
     const QStringList path = pathFromRoot(folder_);
-    for (qsizetype depth = 0; depth < path.size(); ++depth) {
+    for (qsizetype depth = 0; depth < path.size(); ++depth)
         addLine(path[depth], displayText(lastName(path[depth])), static_cast<int>(depth));
-    }
     for (const QString& name : listSubfolders(folder_))
         addLine(folder_ == kRoot ? kRoot + name : folder_ + QLatin1Char('/') + name, displayText(name),
                 static_cast<int>(path.size()));

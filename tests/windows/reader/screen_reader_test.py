@@ -126,7 +126,9 @@ def assert_no_bare_decorations(window):
                                  f'in {window.name!r}')
 
 
-def prepare(home, texts):
+def prepare(home):
+    """A PostPet folder, a store folder and a download folder with one
+    snack archive, one file that is no archive and one subfolder."""
     config = home / 'config' / 'Halgarth'
     postpet, downloads, store = home / 'PostPet', home / 'downloads', home / 'store'
     for folder in (config, postpet, downloads / 'sub', store):
@@ -142,18 +144,17 @@ def prepare(home, texts):
 def main(program, language):
     texts = TEXTS[language]
     home = pathlib.Path(tempfile.mkdtemp(prefix='ostrilo-reader-'))
-    downloads = prepare(home, texts)
+    downloads = prepare(home)
     session = {'en': 'en_US.UTF-8', 'ja': 'ja_JP.UTF-8'}[language]
     environment = dict(os.environ, HOME=str(home), XDG_CONFIG_HOME=str(home / 'config'),
                        XDG_DATA_HOME=str(home / 'data'), LANG=session, LC_ALL='', LC_MESSAGES='',
-                       LANGUAGE='', QT_QPA_PLATFORM='xcb', QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1',
-                       QT_ACCESSIBILITY='1')
+                       LANGUAGE='', QT_QPA_PLATFORM='xcb', QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1')
     pyatspi.Registry.registerEventListener(
         hear, 'object:state-changed:focused', 'object:property-change:accessible-name',
         'object:property-change:accessible-description', 'window:activate')
     # Reading the desktop starts the accessibility bus, which the program's
     # bridge looks for as it starts.
-    pyatspi.Registry.getDesktop(0).childCount
+    assert pyatspi.Registry.getDesktop(0).childCount >= 0
     ostrilo = subprocess.Popen([program, 'cat.zip', 'bad.zip'], cwd=downloads, env=environment)
     try:
         run_the_windows(texts, downloads)
@@ -210,6 +211,8 @@ def run_the_windows(texts, downloads):
     names = [a.name for a in walk(event.source)]
     check(any(texts['unsupported'] in name for name in names), f'the error box reads {names!r}')
     check(texts['not_error'] not in names, f'the error box calls itself a warning: {names!r}')
+    icon = find(event.source, pyatspi.ROLE_IMAGE)
+    check(icon.name == texts['error'], f'the error box shows an icon named {icon.name!r}')
     press('Return')
 
     # The main window: fields named for what they are for, no bare frames.

@@ -13,8 +13,12 @@ language=$2
 
 scratch=$(mktemp -d)
 pids=()
+# The window manager ends before the display it runs on.
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+        wait "${pids[i]}" 2>/dev/null || true
+    done
     rm -rf "$scratch"
 }
 trap cleanup EXIT
