@@ -13,6 +13,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic
     xvfb xauth x11-utils xdotool imagemagick openbox
+    dbus dbus-daemon at-spi2-core python3-pyatspi
     hyperfine time zip unzip libarchive-tools python3 7zip
     file desktop-file-utils appstream lintian reuse git
 )

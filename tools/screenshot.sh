@@ -153,7 +153,7 @@ case "$which" in
 main) title=Ostrilo ;;
 picker) xdotool windowfocus --sync "$main"; xdotool key space; title=$(caption "フォルダの設定" "Choose a folder") ;;
 font) xdotool windowfocus --sync "$main"; xdotool key ctrl+f; title=$(caption "ﾌｫﾝﾄ" Font) ;;
-about) xdotool windowfocus --sync "$main"; xdotool key ctrl+a; title=$(caption "ﾊﾞｰｼﾞｮﾝ情報" "Version information") ;;
+about) xdotool windowfocus --sync "$main"; xdotool key ctrl+a; title=$(caption "ﾊﾞｰｼﾞｮﾝ情報" "About Ostrilo") ;;
 confirm) confirm_first_file >/dev/null; title=$(caption "確認" Confirm) ;;
 info)
     confirm=$(confirm_first_file)

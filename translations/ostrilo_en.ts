@@ -95,23 +95,100 @@
         <translation>Error</translation>
     </message>
     <message>
-        <source>警告</source>
-        <translation>Warning</translation>
+        <source>%1.</source>
+        <translation>%1</translation>
     </message>
     <message>
         <source>履歴が使えないため、元のファイルを残さずに置き換えることになります。置き換えますか？</source>
-        <translation>The history cannot be used, so the file there would be replaced without keeping its old bytes. Replace it?</translation>
+        <translation>The history cannot be used, so the file there would be replaced without keeping its old contents. Replace it?</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>--undo には --history が表示する回の番号を付けてください</source>
+        <translation>--undo needs a run number, as --history prints it</translation>
+    </message>
+    <message>
+        <source>不明なオプションです: %1</source>
+        <translation>unknown option &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>%1 は一緒に使えません</source>
+        <translation>%1 cannot be combined</translation>
+    </message>
+    <message>
+        <source> と </source>
+        <translation> and </translation>
+    </message>
+    <message>
+        <source>%1 にはアーカイブを指定できません</source>
+        <translation>%1 takes no archives</translation>
+    </message>
+    <message>
+        <source>--preview にはアーカイブ1つと、多くて1つの項目名を指定します</source>
+        <translation>--preview takes one archive and at most one entry name</translation>
+    </message>
+    <message>
+        <source>使い方: ostrilo [アーカイブ...]
+        ostrilo --history | --undo N
+        ostrilo --preview アーカイブ [項目]
+        ostrilo --version | --help
+
+Ostriloのウィンドウを開きます。ここに書いたアーカイブは、ウィンドウが開くと
+一覧で選んだときと同じように、1回の解凍で検査し、一覧にし、解凍します。
+解凍はどれも履歴に残り、書き込んだものを元に戻せます。
+
+  --history  履歴を新しい回から表示して終了します: 回の番号、日時と
+             アーカイブ、続いて書き込んだファイルを1行ずつ
+  --undo N   回 N を元に戻します: 置き換えたファイルは元の内容に戻し、
+             作ったファイルは削除します。その回のファイルがすべて
+             戻ったときだけ 0 で終了します
+  --preview アーカイブ
+             アーカイブの項目を1行ずつ表示します: 名前、種別とフォルダ
+             (プラグインでなければ -)、解凍したときの結果 (新規、同一、
+             置換) と、そのファイルを書いた回。アーカイブを受け付ける
+             ときだけ 0 で終了します
+  --preview アーカイブ 項目
+             アーカイブのそのテキスト項目を UTF-8 にして表示します
+  --version  版を表示して終了します
+  --help     この使い方を表示して終了します
+</source>
+        <translation>Usage: ostrilo [ARCHIVE...]
+       ostrilo --history | --undo N
+       ostrilo --preview ARCHIVE [ENTRY]
+       ostrilo --version | --help
+
+Opens the Ostrilo window. Archives named here are checked, listed and
+extracted in one run once the window is open, as if chosen in its list.
+Every run is kept in a history, so that what it wrote can be taken back.
+
+  --history  print the history, newest run first: the run&apos;s number, its
+             time and archives, then each file it wrote, and exit
+  --undo N   take run N back: files it replaced get their old contents,
+             files it created are removed; exits with 0 only when every
+             file of the run is taken back
+  --preview ARCHIVE
+             print each entry of the archive: its name, its kind and folder
+             (- for no plug-in), and what extracting it would do there:
+             new, same or replaces, with the run that wrote the file there;
+             exits with 0 only when the archive would be accepted
+  --preview ARCHIVE ENTRY
+             print that text entry of the archive, decoded to UTF-8
+  --version  print the version and exit
+  --help     print this usage and exit
+</translation>
     </message>
 </context>
 <context>
     <name>ExtractionRun</name>
     <message>
         <source>UNZIP32.DLLがロードできません</source>
-        <translation>UNZIP32.DLL cannot be loaded</translation>
+        <translation>The archiver library libunzip32.so cannot be loaded</translation>
     </message>
     <message>
         <source>UNZIP32.DLLが使用中です</source>
-        <translation>UNZIP32.DLL is in use</translation>
+        <translation>The archiver library libunzip32.so is busy</translation>
     </message>
     <message>
         <source>サポートしないファイルです</source>
@@ -147,11 +224,11 @@
     </message>
     <message>
         <source>履歴に記録できないため複製しませんでした</source>
-        <translation>Not copied: the history cannot record it</translation>
+        <translation>The history cannot record it, so the snack was not copied</translation>
     </message>
     <message>
         <source>履歴に記録できないため解凍しませんでした</source>
-        <translation>Not extracted: the history cannot record it</translation>
+        <translation>The history cannot record it, so it was not extracted</translation>
     </message>
 </context>
 <context>
@@ -219,6 +296,17 @@
     <message>
         <source>&apos;%1&apos; の取得に失敗しました</source>
         <translation>Reading &apos;%1&apos; failed</translation>
+    </message>
+</context>
+<context>
+    <name>GraphicalDisplay</name>
+    <message>
+        <source>画面が必要です。DISPLAY にも WAYLAND_DISPLAY にも指定がありません</source>
+        <translation>needs a graphical display; none is named in DISPLAY or WAYLAND_DISPLAY</translation>
+    </message>
+    <message>
+        <source>画面が必要です。指定された画面を開けませんでした</source>
+        <translation>needs a graphical display; the one named could not be opened</translation>
     </message>
 </context>
 <context>
@@ -343,19 +431,19 @@
     <name>PluginKind</name>
     <message>
         <source>おやつ</source>
-        <translation>snack</translation>
+        <translation>Snack</translation>
     </message>
     <message>
         <source>部屋</source>
-        <translation>room</translation>
+        <translation>Room</translation>
     </message>
     <message>
         <source>宝物</source>
-        <translation>treasure</translation>
+        <translation>Treasure</translation>
     </message>
     <message>
         <source>エキストラゲスト</source>
-        <translation>extra guest</translation>
+        <translation>Guest</translation>
     </message>
     <message>
         <source>対象：%1は</source>
@@ -363,7 +451,7 @@
     </message>
     <message>
         <source>&quot;%1&quot;と思われます</source>
-        <translation>Guessed kind: &quot;%1&quot;</translation>
+        <translation>Guessed kind: %1</translation>
     </message>
 </context>
 <context>
@@ -555,7 +643,7 @@
     <name>ostrilo::TAboutBox</name>
     <message>
         <source>ﾊﾞｰｼﾞｮﾝ情報</source>
-        <translation>Version information</translation>
+        <translation>About Ostrilo</translation>
     </message>
     <message>
         <source>プログラムのアイコン</source>
@@ -563,7 +651,7 @@
     </message>
     <message>
         <source>Version.</source>
-        <translation>Version.</translation>
+        <translation>Version</translation>
     </message>
     <message>
         <source>フリーソフトウェア</source>
@@ -572,6 +660,10 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>%1 バージョン %2、%3</source>
+        <translation>%1 version %2. %3</translation>
     </message>
 </context>
 <context>
@@ -586,7 +678,7 @@
     </message>
     <message>
         <source>次のﾌｫﾙﾀﾞに解凍されます</source>
-        <translation>It will be put into this folder</translation>
+        <translation>It will be extracted into</translation>
     </message>
     <message>
         <source>解凍</source>
@@ -595,10 +687,6 @@
     <message>
         <source>ｷｬﾝｾﾙ</source>
         <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>このファイルは解凍せずに次へ進みます</source>
-        <translation>Skips this file without extracting it</translation>
     </message>
     <message>
         <source>種別</source>
@@ -622,7 +710,15 @@
     </message>
     <message>
         <source>解凍先：</source>
-        <translation>Destination: </translation>
+        <translation>the folder </translation>
+    </message>
+    <message>
+        <source>%1%2。解凍先：%3</source>
+        <translation>%1. %2. It will be extracted into the folder %3</translation>
+    </message>
+    <message>
+        <source>。このファイルは解凍せずに次へ進みます</source>
+        <translation>. Cancel skips this file without extracting it</translation>
     </message>
 </context>
 <context>
@@ -756,7 +852,7 @@
     </message>
     <message>
         <source>ﾊﾞｰｼﾞｮﾝ情報(&amp;A)</source>
-        <translation>&amp;About</translation>
+        <translation>&amp;About Ostrilo</translation>
     </message>
     <message>
         <source>終了(&amp;X)</source>
@@ -791,19 +887,23 @@
     </message>
     <message>
         <source>ドライブ</source>
-        <translation>Drive</translation>
+        <translation>File system</translation>
     </message>
     <message>
         <source>フォルダ</source>
         <translation>Folders</translation>
     </message>
     <message>
-        <source>ダブルクリックでそのフォルダに移ります</source>
-        <translation>A double-click opens the folder</translation>
+        <source>現在のフォルダ</source>
+        <translation>Current folder</translation>
     </message>
     <message>
-        <source>現在のフォルダ</source>
-        <translation>The current folder</translation>
+        <source>ダブルクリックか右矢印キーでそのフォルダに移ります</source>
+        <translation>Double-click or press the Right arrow key to enter the folder</translation>
+    </message>
+    <message>
+        <source>現在のフォルダ：%1</source>
+        <translation>Current folder: %1</translation>
     </message>
 </context>
 <context>

@@ -60,10 +60,13 @@ TEST_F(JournalKillTest, RunKilledAroundAnExtractionIsSettledAtTheNextOpening) {
         const QStringList partial =
             QDir(folder() + QStringLiteral("/おやつ")).entryList({".unzip32-*"}, QDir::Files | QDir::Hidden);
         EXPECT_EQ(partial.size(), c.point == std::string("during") ? 1 : 0) << c.point;
-        for (const QString& name : partial)
-            QFile::remove(folder() + QStringLiteral("/おやつ/") + name);
 
         reopen();
+        // The next opening removes what the killed writer left beside the file.
+        EXPECT_EQ(
+            QDir(folder() + QStringLiteral("/おやつ")).entryList({".unzip32-*"}, QDir::Files | QDir::Hidden),
+            QStringList())
+            << c.point;
         if (!c.written) {
             // Nothing was written: no record claims it, nothing stays kept.
             EXPECT_EQ(journal->runCount(), 0) << c.point;

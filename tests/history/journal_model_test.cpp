@@ -281,6 +281,112 @@ private:
         return std::nullopt;
     }
 
+    // The steps one file saw: a write of the second copy's run (its index
+    // among the planned ones) or an undo of one of the undone run's writes.
+    struct FileStep {
+        bool write;
+        int index; // planned index, or layer id
+    };
+
+    // Every order of the two lists that keeps each list's own order.
+    static void interleavings(const std::vector<FileStep>& a, const std::vector<FileStep>& b,
+                              std::vector<FileStep>& prefix, std::vector<std::vector<FileStep>>& out) {
+        if (a.empty() && b.empty()) {
+            out.push_back(prefix);
+            return;
+        }
+        for (const auto* list : {&a, &b}) {
+            if (list->empty())
+                continue;
+            prefix.push_back(list->front());
+            const std::vector<FileStep> rest(list->begin() + 1, list->end());
+            if (list == &a)
+                interleavings(rest, b, prefix, out);
+            else
+                interleavings(a, rest, prefix, out);
+            prefix.pop_back();
+        }
+    }
+
+    // Whether one file, and what every run says of its writes to it, agree
+    // with the model.
+    bool fileMatches(const JournalModel& model, int file) const {
+        if (actual(file) != model.expected(file))
+            return false;
+        for (const auto& [run, ids] : model.runs) {
+            std::vector<bool> listed;
+            for (const JournalFile& written : journal_->files(run))
+                if (written.destination == path(file))
+                    listed.push_back(written.undone);
+            std::vector<bool> modelled;
+            for (const int id : ids)
+                if (model.layers.at(id).file == file)
+                    modelled.push_back(model.layers.at(id).undone);
+            if (listed != modelled)
+                return false;
+        }
+        return true;
+    }
+
+    // A run of a second copy beside an undo in this one: each file saw their
+    // steps one at a time, in some order; the order that explains what the
+    // file and the history now say is taken.
+    std::optional<std::string> adoptInterleaved(qint64 before, const std::vector<Planned>& planned,
+                                                std::optional<int> undone) {
+        const qint64 run = newestRun();
+        if (run <= before || journal_->files(run).size() != planned.size())
+            return std::string("the second copy's run was not recorded whole");
+        JournalModel merged = model_;
+        std::vector<int> runIds;
+        for (std::size_t i = 0; i < planned.size(); ++i)
+            runIds.push_back(100000 + int(run) * 100 + int(i));
+        for (int file = 0; file < 2 * kNames; ++file) {
+            std::vector<FileStep> writes;
+            for (std::size_t i = 0; i < planned.size(); ++i)
+                if (planned[i].file == file)
+                    writes.push_back({true, int(i)});
+            std::vector<FileStep> undos;
+            if (undone) {
+                const std::vector<int>& ids = model_.runs.at(*undone);
+                for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+                    if (model_.layers.at(*it).file == file)
+                        undos.push_back({false, *it});
+            }
+            std::vector<FileStep> prefix;
+            std::vector<std::vector<FileStep>> orders;
+            interleavings(writes, undos, prefix, orders);
+            bool found = false;
+            for (const auto& order : orders) {
+                JournalModel candidate = model_;
+                for (const FileStep& fileStep : order) {
+                    if (fileStep.write)
+                        candidate.write(int(run), file, planned[std::size_t(fileStep.index)].bytes,
+                                        runIds[std::size_t(fileStep.index)]);
+                    else
+                        candidate.undoLayer(fileStep.index);
+                }
+                candidate.runs[int(run)] = runIds;
+                // Only this file is compared: the others' writes are not in it.
+                for (auto it = candidate.runs[int(run)].begin(); it != candidate.runs[int(run)].end();)
+                    it = candidate.layers.count(*it) ? it + 1 : candidate.runs[int(run)].erase(it);
+                if (!fileMatches(candidate, file))
+                    continue;
+                merged.files[file] = candidate.files.at(file);
+                for (const auto& [id, layer] : candidate.layers)
+                    if (layer.file == file)
+                        merged.layers[id] = layer;
+                found = true;
+                break;
+            }
+            if (!found)
+                return "file " + std::to_string(file) +
+                       " and its history agree with no order of the two copies' steps";
+        }
+        merged.runs[int(run)] = runIds;
+        model_ = merged;
+        return std::nullopt;
+    }
+
     std::optional<std::string> step(const Op& op) {
         switch (op.kind) {
         case Op::Run: {
@@ -336,30 +442,7 @@ private:
             if (run)
                 journal_->undo(*run);
             ::waitpid(child, nullptr, 0);
-            // Each file saw the run's write and the undo in one order or the
-            // other, never both at once.
-            JournalModel undoFirst = model_;
-            if (run)
-                undoFirst.undoRun(*run);
-            if (auto failure = adoptRun(before, planned, true, undoFirst))
-                return failure;
-            JournalModel writeFirst = model_;
-            adoptRun(before, planned, true, writeFirst);
-            if (run)
-                writeFirst.undoRun(*run);
-            JournalModel merged = undoFirst;
-            for (auto& [file, f] : merged.files) {
-                if (actual(file) == undoFirst.expected(file))
-                    continue;
-                if (actual(file) != writeFirst.expected(file))
-                    return "file " + std::to_string(file) + " holds what no order of the two gives";
-                f = writeFirst.files.at(file);
-                for (const auto& [id, layer] : writeFirst.layers)
-                    if (layer.file == file)
-                        merged.layers[id] = layer;
-            }
-            model_ = merged;
-            return std::nullopt;
+            return adoptInterleaved(before, planned, run);
         }
         case Op::Forget: {
             const std::optional<int> run = pickRun(op.pick);
@@ -516,12 +599,15 @@ TEST(JournalModelTest, RandomSequencesKeepWhatTheUserMustGetBack) {
         ++sequences;
         steps += int(ops.size());
         if (const std::optional<std::string> failure = playFresh(ops)) {
+            std::string original;
+            for (const Op& op : ops)
+                original += "  " + describe(op) + "\n";
             const std::vector<Op> minimal = shrink(ops);
             std::string listing;
             for (const Op& op : minimal)
                 listing += "  " + describe(op) + "\n";
-            FAIL() << "sequence " << sequences << " of seed " << seed << " fails: " << *failure
-                   << "\nshrunk to:\n"
+            FAIL() << "sequence " << sequences << " of seed " << seed << " fails: " << *failure << "\n"
+                   << original << "shrunk to:\n"
                    << listing << "which fails with: " << playFresh(minimal).value_or("(no longer fails)");
         }
     }

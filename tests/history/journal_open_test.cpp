@@ -76,6 +76,28 @@ TEST_F(JournalOpenTest, DamagedJournalIsMovedAsideAndANewOneStarted) {
     }
 }
 
+// A damaged page inside the file, not its header: found at the opening, the
+// journal goes aside with its kept files and the opening says where.
+TEST_F(JournalOpenTest, DamagedPageInsideTheJournalIsFoundAtOpening) {
+    for (int run = 0; run < 60; ++run)
+        install({{file(), QByteArray::number(run)}});
+    journal.reset();
+    {
+        QFile database(this->database());
+        ASSERT_TRUE(database.open(QIODevice::ReadWrite));
+        ASSERT_GT(database.size(), 4 * 4096);
+        database.seek(2 * 4096 + 16);
+        database.write(QByteArray(3 * 4096, '\x5a'));
+    }
+    QString why;
+    const std::unique_ptr<Journal> opened = openAgain(why);
+    ASSERT_NE(opened, nullptr) << why.toStdString();
+    EXPECT_FALSE(opened->movedAside().isEmpty());
+    EXPECT_TRUE(QFile::exists(opened->movedAside()));
+    EXPECT_EQ(opened->runCount(), 0);
+    EXPECT_EQ(movedAside().filter(QStringLiteral("kept.")).size(), 1);
+}
+
 TEST_F(JournalOpenTest, JournalOfANewerVersionIsLeftAsItIs) {
     install({{file(), "new"}});
     journal.reset();

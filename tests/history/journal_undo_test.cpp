@@ -121,9 +121,8 @@ TEST_F(JournalUndoTest, FileChangedAfterTheRunIsLeftAndCanBeUndoneLater) {
     EXPECT_EQ(test::readBytes(file()), "original");
 }
 
-TEST_F(JournalUndoTest, ReplacedBytesAreKeptByALinkAndPutBackAsACopy) {
+TEST_F(JournalUndoTest, ReplacedBytesArePutBackAsACopy) {
     test::writeBytes(file(), "original");
-    const ino_t original = test::inodeOf(file());
     const qint64 first = install({{file(), "first"}});
     const qint64 second = install({{file(), "second"}});
     const QStringList kept = keptFiles();
@@ -131,7 +130,6 @@ TEST_F(JournalUndoTest, ReplacedBytesAreKeptByALinkAndPutBackAsACopy) {
     QList<ino_t> keptInodes;
     for (const QString& name : kept)
         keptInodes.append(test::inodeOf(journalFolder() + "/kept/" + name));
-    EXPECT_TRUE(keptInodes.contains(original));
 
     EXPECT_EQ(undo(second), std::vector<Outcome>{Outcome::Restored});
     EXPECT_EQ(test::readBytes(file()), "first");

@@ -43,11 +43,17 @@ def main(source_dir, allowed_list):
             continue
         name = path.relative_to(root).as_posix()
         text = without_comments(path.read_text(encoding='utf-8'))
+        # Adjacent literals are one text to the compiler: a piece of a long
+        # text is translated with its first piece.
+        text_start, previous_end = 0, None
         for match in LITERAL.finditer(text):
+            if previous_end is None or text[previous_end:match.start()].strip():
+                text_start = match.start()
+            previous_end = match.end()
             literal = match.group(0)[1:-1]
             if literal.isascii() or (name, literal) in allowed:
                 continue
-            if TRANSLATED.search(text[max(0, match.start() - 200):match.start()]):
+            if TRANSLATED.search(text[max(0, text_start - 200):text_start]):
                 continue
             line = text.count('\n', 0, match.start()) + 1
             found.append(f'{path}:{line}: "{literal}"')

@@ -16,6 +16,7 @@
 #include "windows/picker/pp_set_form.h"
 #include "windows/preview/preview_dlg.h"
 #include "windows/start/program_language.h"
+#include "windows/widgets/reader_roles.h"
 
 #include <QAccessible>
 #include <QBuffer>
@@ -69,7 +70,10 @@ void collectUnnamed(QAccessibleInterface* node, const QString& path, QStringList
     if (!node || !node->isValid() || node->state().invisible)
         return;
     const QString here = path + QStringLiteral(" / ") + describe(node);
-    if (!isStructure(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty())
+    // The field typed into inside a combo box is told by the box around it:
+    // a name of its own would be read twice.
+    const bool insideComboBox = node->parent() && node->parent()->role() == QAccessible::ComboBox;
+    if (!isStructure(node->role()) && !insideComboBox && node->text(QAccessible::Name).trimmed().isEmpty())
         unnamed.append(here);
     for (int i = 0; i < node->childCount(); ++i)
         collectUnnamed(node->child(i), here, unnamed);
@@ -83,7 +87,10 @@ QStringList unnamedIn(QWidget* window) {
 
 class AccessibleNamesTest : public testing::TestWithParam<ProgramLanguage> {
 protected:
-    void SetUp() override { ASSERT_TRUE(installLanguage(GetParam(), &language_)); }
+    void SetUp() override {
+        installReaderInterfaces();
+        ASSERT_TRUE(installLanguage(GetParam(), &language_));
+    }
 
     // Shows the window as the user sees it, walks it and closes it.
     void expectAllNamed(QWidget* window) {

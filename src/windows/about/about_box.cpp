@@ -4,6 +4,7 @@
 #include "windows/about/about_box.h"
 
 #include "windows/boxes/event_guard.h"
+#include "windows/widgets/bevel.h"
 #include "windows/widgets/layout.h"
 #include "windows/widgets/plain_label.h"
 #include "windows/widgets/program_font.h"
@@ -12,7 +13,6 @@
 #include "windows/widgets/screen_centre.h"
 
 #include <QCloseEvent>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -36,8 +36,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     setFixedSize(273, 141);
     openCentredOnScreen(this);
 
-    Bevel1 = place(new QFrame(this), "Bevel1", 8, 8, 257, 97);
-    Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Bevel1 = new Bevel(this, "Bevel1", {8, 8, 257, 97}, Bevel::Shape::Panel);
     ProgramIcon = label(this, "ProgramIcon", {}, 24, 16, 41, 41);
     ProgramIcon->setPixmap(programPixmap());
     ProgramIcon->setAccessibleName(tr("プログラムのアイコン"));
@@ -53,6 +52,10 @@ TAboutBox::TAboutBox(QWidget* parent)
     Button1 = place(new QPushButton(tr("OK"), this), "Button1", 99, 113, 75, 25);
     setHeadingFont(Button1, true);
     Button1->setDefault(true);
+    // The only control that takes the focus tells a screen reader what the
+    // box says, which it would not read from labels this short.
+    Button1->setAccessibleDescription(
+        tr("%1 バージョン %2、%3").arg(ApName->text(), VersinNo->text(), Notice->text()));
     Button1->setFocus();
     connect(Button1, &QPushButton::clicked, this, guarded([this] { done(1); }));
 }

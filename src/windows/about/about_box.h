@@ -5,11 +5,12 @@
 
 #include <QDialog>
 
-class QFrame;
 class QLabel;
 class QPushButton;
 
 namespace ostrilo {
+
+class Bevel;
 
 // The program's icon, name and version; Enter closes it, Esc does not.
 class TAboutBox : public QDialog {
@@ -18,7 +19,7 @@ public:
     explicit TAboutBox(QWidget* parent = nullptr);
 
     QPushButton* Button1;
-    QFrame* Bevel1;
+    Bevel* Bevel1;
     QLabel* ProgramIcon;
     QLabel* ApName;
     QLabel* Version;

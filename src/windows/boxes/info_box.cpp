@@ -5,6 +5,7 @@
 
 #include "windows/widgets/layout.h"
 #include "windows/widgets/plain_label.h"
+#include "windows/widgets/reader_roles.h"
 #include "windows/widgets/screen_centre.h"
 
 #include <QApplication>
@@ -19,6 +20,14 @@ constexpr int kMargin = 12;
 constexpr int kGap = 12;
 constexpr QSize kButton{75, 25};
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+// What a title bar needs beside its caption: the icon and the buttons a
+// window manager may add (openbox shows three on a fixed-size dialog).
+constexpr int kTitleBarExtras = 128;
+
+int captionWidth(const QString& caption) {
+    return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(caption) +
+           kTitleBarExtras;
+}
 
 } // namespace
 
@@ -28,11 +37,15 @@ InfoBox::InfoBox(const QString& caption, const QString& text, QWidget* parent)
     dressWindow(this, "InfoBox", caption);
     setFont(QApplication::font("QMessageBox"));
     setWindowModality(Qt::ApplicationModal);
+    // An alert has its text read as it opens; a plain dialog only its button.
+    setReaderRole(this, QAccessible::AlertMessage);
 
     const QScreen* screen = parent ? parent->window()->screen() : this->screen();
     const QSize textSize =
         fontMetrics().boundingRect(QRect(0, 0, screen->geometry().width() / 2, 0), kTextFlags, text).size();
-    const int contentWidth = std::max(textSize.width(), kButton.width());
+    // A short text would leave the caption too narrow a title bar to show in.
+    const int contentWidth =
+        std::max({textSize.width(), kButton.width(), captionWidth(caption) - 2 * kMargin});
 
     auto* label = place(plainLabel(text, this), "Text", kMargin, kMargin, contentWidth, textSize.height());
     label->setAlignment(Qt::Alignment(kTextFlags & ~Qt::TextWordWrap));

@@ -21,10 +21,17 @@ BoxPresenter& currentPresenter() {
     return presenter;
 }
 
-// What the icon tells the eye, for a screen reader.
-QString iconName(BoxIcon icon) {
-    return icon == BoxIcon::Warning ? QCoreApplication::translate("Boxes", "警告")
-                                    : QCoreApplication::translate("Boxes", "エラー");
+// What the icon tells the eye, for a screen reader: both boxes with an icon
+// report errors, whatever the picture.
+QString iconName() {
+    return QCoreApplication::translate("Boxes", "エラー");
+}
+
+// The full stop a failure's message gains ends a Japanese text; English
+// sentences end without one in every box.
+QString failureText(const QString& message) {
+    return withFullStop(message) == message ? message
+                                            : QCoreApplication::translate("Boxes", "%1.").arg(message);
 }
 
 QMessageBox::Icon toQt(BoxIcon icon) {
@@ -77,7 +84,7 @@ void presentOnScreen(const BoxRequest& request) {
     box.setTextFormat(Qt::PlainText);
     for (QLabel* label : box.findChildren<QLabel*>())
         if (!label->pixmap().isNull())
-            label->setAccessibleName(iconName(request.icon));
+            label->setAccessibleName(iconName());
     box.setWindowIcon(programIcon());
     box.setWindowModality(Qt::ApplicationModal);
     openCentredOnScreen(&box);
@@ -96,7 +103,7 @@ void ShowInfo(const QString& text) {
 }
 
 void ShowFailure(const Exception& failure) {
-    present({kAppTitle, BoxIcon::Critical, withFullStop(failure.message())});
+    present({kAppTitle, BoxIcon::Critical, failureText(failure.message())});
 }
 
 } // namespace ostrilo

@@ -50,7 +50,6 @@ TExtQueryDlg::TExtQueryDlg(QWidget* parent)
 
     Extract = place(new QPushButton(tr("解凍"), this), "Extract", 24, 224, 75, 25);
     Cancel = place(new QPushButton(tr("ｷｬﾝｾﾙ"), this), "Cancel", 136, 224, 75, 25);
-    Cancel->setAccessibleDescription(tr("このファイルは解凍せずに次へ進みます"));
     for (QPushButton* button : {Extract, Cancel}) {
         setHeadingFont(button);
         // Neither is ever the default: Enter is handled below.
@@ -71,8 +70,13 @@ void TExtQueryDlg::buildRadioGroup() {
     // below the caption evenly.
     const int columnWidth = (RGroup->width() - 16) / 2;
     const int rowHeight = (RGroup->height() - kGroupCaptionHeight - 8) / 2;
+    // The buttons lie on a plain surface filling the group: Qt makes the
+    // caption of a group the label of each button directly in it, and a
+    // screen reader would say "種別" for the group and again for each button.
+    auto* surface = new QWidget(RGroup);
+    surface->setGeometry(RGroup->rect());
     for (int i = 0; i < 4; ++i) {
-        auto* radio = new QRadioButton(captions[i], RGroup);
+        auto* radio = new QRadioButton(captions[i], surface);
         radio->setObjectName(QStringLiteral("RGroupItem%1").arg(i));
         const int column = i / 2, row = i % 2;
         radio->setGeometry(8 + column * columnWidth,
@@ -105,11 +109,33 @@ QRadioButton* TExtQueryDlg::item(int index) const {
 
 void TExtQueryDlg::FormActivate() {
     Line5->setText(tr("解凍先："));
+    describeQuestion();
     const int index = itemIndex();
     if (index < 0)
         return;
+    Line5->setText(Line5->text() + kindFolder(index));
+}
+
+QString TExtQueryDlg::kindFolder(int index) {
     const std::string_view folder = KindFolders[static_cast<std::size_t>(index)];
-    Line5->setText(Line5->text() + QString::fromUtf8(folder.data(), static_cast<qsizetype>(folder.size())));
+    return QString::fromUtf8(folder.data(), static_cast<qsizetype>(folder.size()));
+}
+
+void TExtQueryDlg::describeQuestion() {
+    // A screen reader reads the labels above only as loose words, if at all:
+    // the control that has the focus when the dialog opens or the kind
+    // changes tells the whole question, each kind with its own destination.
+    // A description is set only when it changes: a reader tells every change
+    // it hears.
+    const auto describe = [](QWidget* control, const QString& text) {
+        if (control->accessibleDescription() != text)
+            control->setAccessibleDescription(text);
+    };
+    for (int i = 0; i < 4; ++i)
+        describe(item(i), tr("%1%2。解凍先：%3").arg(Line1->text(), Line2->text(), kindFolder(i)));
+    const QString question = itemIndex() < 0 ? QString() : item(itemIndex())->accessibleDescription();
+    describe(Extract, question);
+    describe(Cancel, question + tr("。このファイルは解凍せずに次へ進みます"));
 }
 
 int TExtQueryDlg::ask(const QString& line1, const QString& line2, PluginKind guess, PluginKind& chosen) {

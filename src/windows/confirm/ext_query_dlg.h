@@ -50,6 +50,8 @@ protected:
 
 private:
     void buildRadioGroup();
+    void describeQuestion();
+    static QString kindFolder(int index);
 
     QButtonGroup* items_;
     bool shownBefore_ = false;

@@ -3,6 +3,7 @@
 
 #include "windows/face/face_dialog.h"
 
+#include "windows/widgets/current_item_focus.h"
 #include "windows/widgets/layout.h"
 #include "windows/widgets/plain_label.h"
 #include "windows/widgets/screen_centre.h"
@@ -29,6 +30,7 @@ FaceDialog::FaceDialog(const QString& face, QWidget* parent) : QDialog(parent) {
         faces_->insertItem(0, face);
     faces_->setCurrentItem(faces_->findItems(face, Qt::MatchExactly).front());
     connect(faces_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    announceCurrentItemOnFocus(faces_);
 
     auto* sample = plainLabel(QStringLiteral("Aaあア亜"), this);
     sample->setMinimumHeight(40);

@@ -5,6 +5,7 @@
 
 #include "base/folder_files.h"
 #include "base/paths.h"
+#include "windows/widgets/current_item_focus.h"
 
 #include <QDir>
 #include <QScrollBar>
@@ -22,6 +23,7 @@ FileListBox::FileListBox(QWidget* parent) : QListView(parent), folder_(currentFo
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
+    announceCurrentItemOnFocus(this);
     connect(this, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
         selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
         emit fileDoubleClicked();

@@ -11,17 +11,18 @@
 #include "windows/confirm/ext_query_dlg.h"
 #include "windows/main/file_list_box.h"
 #include "windows/main/main_form_preview.h"
+#include "windows/widgets/bevel.h"
 #include "windows/widgets/layout.h"
 #include "windows/widgets/long_list_combo.h"
 #include "windows/widgets/menu_keys_first.h"
 #include "windows/widgets/plain_label.h"
 #include "windows/widgets/program_font.h"
+#include "windows/widgets/reader_roles.h"
 #include "windows/widgets/screen_centre.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -80,12 +81,10 @@ void TMainForm::buildControls() {
     client->setObjectName(QStringLiteral("Client"));
     setCentralWidget(client);
 
-    // The bevel is built first so that it lies beneath the controls it frames.
-    Bevel1 = place(new QFrame(client), "Bevel1", 8, 48, 313, 289);
-    Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Bevel1 = new Bevel(client, "Bevel1", {8, 48, 313, 289}, Bevel::Shape::Panel);
 
     Label1 = heading(client, "Label1", tr("ＰｏｓｔＰｅｔフォルダ"), 16, 0, 117);
-    PPFolder = place(new QComboBox(client), "PPFolder", 16, 16, 241, 20);
+    PPFolder = place(new NamedComboBox(client), "PPFolder", 16, 16, 241, 20);
     PPFolder->setEditable(true);
     PPFolder->setInsertPolicy(QComboBox::NoInsert);
     fitForLongLists(PPFolder);
@@ -113,7 +112,6 @@ void TMainForm::buildControls() {
     // The fields and buttons a screen reader could not tell apart by their
     // captions alone.
     PPFolder->setAccessibleName(tr("ＰｏｓｔＰｅｔフォルダ"));
-    PPFolder->lineEdit()->setAccessibleName(PPFolder->accessibleName());
     PPFSet->setAccessibleName(tr("ＰｏｓｔＰｅｔフォルダを参照"));
     DLFolder->setAccessibleName(tr("ダウンロードフォルダ"));
     DLFSet->setAccessibleName(tr("ダウンロードフォルダを参照"));

@@ -12,12 +12,13 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace ostrilo {
+
+class Bevel;
 
 class FileListBox;
 class Journal;
@@ -40,7 +41,7 @@ public:
     FileListBox* FileList;
     QPushButton* Extract;
     QComboBox* PPFolder;
-    QFrame* Bevel1;
+    Bevel* Bevel1;
     QAction* ShowAbout;
     QAction* Exit;
     QCheckBox* CopyFlag;

@@ -7,13 +7,15 @@
 #include "base/name_text.h"
 #include "base/paths.h"
 #include "windows/boxes/event_guard.h"
+#include "windows/widgets/bevel.h"
+#include "windows/widgets/current_item_focus.h"
 #include "windows/widgets/layout.h"
 #include "windows/widgets/plain_label.h"
+#include "windows/widgets/reader_roles.h"
 #include "windows/widgets/screen_centre.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -66,9 +68,8 @@ TPPSetForm::TPPSetForm(QWidget* parent)
     resize(314, 318);
     openCentredOnScreen(this);
 
-    Bevel1 = place(new QFrame(this), "Bevel1", 8, 8, 297, 257);
-    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    DriveComboBox1 = place(new QComboBox(this), "DriveComboBox1", 24, 16, 265, 18);
+    Bevel1 = new Bevel(this, "Bevel1", {8, 8, 297, 257}, Bevel::Shape::Box);
+    DriveComboBox1 = place(new NamedComboBox(this), "DriveComboBox1", 24, 16, 265, 18);
     DirectoryListBox1 = place(new QListWidget(this), "DirectoryListBox1", 24, 40, 265, 185);
     QPalette white = DirectoryListBox1->palette();
     white.setColor(QPalette::Base, Qt::white);
@@ -78,7 +79,9 @@ TPPSetForm::TPPSetForm(QWidget* parent)
     CancelBtn = place(new QPushButton(tr("ｷｬﾝｾﾙ"), this), "CancelBtn", 168, 279, 75, 25);
     DriveComboBox1->setAccessibleName(tr("ドライブ"));
     DirectoryListBox1->setAccessibleName(tr("フォルダ"));
-    DirectoryListBox1->setAccessibleDescription(tr("ダブルクリックでそのフォルダに移ります"));
+    DirectoryListBox1->setAccessibleDescription(tr("ダブルクリックか右矢印キーでそのフォルダに移ります"));
+    DirectoryListBox1->installEventFilter(this);
+    announceCurrentItemOnFocus(DirectoryListBox1);
     LblPath->setAccessibleDescription(tr("現在のフォルダ"));
     OKBtn->setDefault(true);
     setTabOrder(OKBtn, CancelBtn);
@@ -120,19 +123,23 @@ void TPPSetForm::fillDrives() {
 void TPPSetForm::fillFolders() {
     DirectoryListBox1->clear();
     const QStringList path = pathFromRoot(folder_);
-    for (qsizetype depth = 0; depth < path.size(); ++depth) {
-        auto* item = new QListWidgetItem(QString(depth * kIndent, QLatin1Char(' ')) +
-                                         displayText(lastName(path[depth])));
-        item->setData(Qt::UserRole, path[depth]);
-        DirectoryListBox1->addItem(item);
-    }
-    for (const QString& name : listSubfolders(folder_)) {
-        auto* item =
-            new QListWidgetItem(QString(path.size() * kIndent, QLatin1Char(' ')) + displayText(name));
-        item->setData(Qt::UserRole, folder_ == kRoot ? kRoot + name : folder_ + QLatin1Char('/') + name);
-        DirectoryListBox1->addItem(item);
-    }
-    DirectoryListBox1->setCurrentRow(static_cast<int>(path.size() - 1));
+    for (qsizetype depth = 0; depth < path.size(); ++depth)
+        addLine(path[depth], displayText(lastName(path[depth])), static_cast<int>(depth));
+    for (const QString& name : listSubfolders(folder_))
+        addLine(folder_ == kRoot ? kRoot + name : folder_ + QLatin1Char('/') + name, displayText(name),
+                static_cast<int>(path.size()));
+    QListWidgetItem* current = DirectoryListBox1->item(static_cast<int>(path.size() - 1));
+    current->setData(Qt::AccessibleDescriptionRole, tr("現在のフォルダ"));
+    DirectoryListBox1->setCurrentItem(current);
+}
+
+void TPPSetForm::addLine(const QString& path, const QString& name, int depth) {
+    auto* item = new QListWidgetItem(QString(depth * kIndent, QLatin1Char(' ')) + name);
+    item->setData(Qt::UserRole, path);
+    // The indentation shows the eye the depth; a screen reader would read
+    // it out as blanks.
+    item->setData(Qt::AccessibleTextRole, name);
+    DirectoryListBox1->addItem(item);
 }
 
 void TPPSetForm::enterLine(QListWidgetItem* item) {
@@ -150,6 +157,23 @@ void TPPSetForm::DirectoryListBox1Change() {
     LblPath->setText(shortenedPath(displayText(folder_), LblPath->fontMetrics(), LblPath->width()));
     // A screen reader reads the whole path, which the eye may see shortened.
     LblPath->setAccessibleName(displayText(folder_));
+    // The button that has the focus when the picker opens tells the reader
+    // where it stands, and tells it again after each move.
+    OKBtn->setAccessibleDescription(tr("現在のフォルダ：%1").arg(displayText(folder_)));
+}
+
+bool TPPSetForm::eventFilter(QObject* watched, QEvent* event) {
+    // Return confirms the current folder; the right arrow, which moves
+    // nowhere in a list of one column, enters the marked one.
+    if (watched == DirectoryListBox1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Right && key->modifiers() == Qt::NoModifier) {
+            if (QListWidgetItem* marked = DirectoryListBox1->currentItem())
+                runGuarded([this, marked] { enterLine(marked); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TPPSetForm::keyPressEvent(QKeyEvent* event) {

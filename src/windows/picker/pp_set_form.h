@@ -6,13 +6,14 @@
 #include <QDialog>
 
 class QComboBox;
-class QFrame;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 
 namespace ostrilo {
+
+class Bevel;
 
 // The folder picker: walks to a folder on a mounted file system, each move
 // making that folder the process's current directory, and gives the folder
@@ -22,7 +23,7 @@ class TPPSetForm : public QDialog {
 public:
     explicit TPPSetForm(QWidget* parent = nullptr);
 
-    QFrame* Bevel1;
+    Bevel* Bevel1;
     QLabel* LblPath;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
@@ -40,11 +41,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void fillDrives();
     void fillFolders();
+    void addLine(const QString& path, const QString& name, int depth);
     void enterLine(QListWidgetItem* item);
 
     QString folder_;

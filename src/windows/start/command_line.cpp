@@ -6,6 +6,7 @@
 #include "base/name_text.h"
 #include "windows/widgets/program_version.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace ostrilo {
@@ -72,9 +73,11 @@ CommandLine readCommandLine(const QByteArrayList& arguments, const QString& star
                 line.request = Request::Undo;
                 line.undoRun = runNumber(number);
                 if (line.undoRun == 0 && firstRefusal.isEmpty())
-                    firstRefusal = QStringLiteral("--undo needs a run number, as --history prints it");
+                    firstRefusal = QCoreApplication::translate(
+                        "CommandLine", "--undo には --history が表示する回の番号を付けてください");
             } else if (firstRefusal.isEmpty()) {
-                firstRefusal = QStringLiteral("unknown option '%1'").arg(textFromBytes(argument));
+                firstRefusal = QCoreApplication::translate("CommandLine", "不明なオプションです: %1")
+                                   .arg(textFromBytes(argument));
             }
             continue;
         }
@@ -85,18 +88,23 @@ CommandLine readCommandLine(const QByteArrayList& arguments, const QString& star
     if (!firstRefusal.isEmpty())
         return refused(firstRefusal, windowless);
     if (journalCommands.size() > 1)
-        return refused(journalCommands.join(QStringLiteral(" and ")) + QStringLiteral(" cannot be combined"),
+        return refused(QCoreApplication::translate("CommandLine", "%1 は一緒に使えません")
+                           .arg(journalCommands.join(QCoreApplication::translate("CommandLine", " と "))),
                        true);
     if (line.request == Request::Preview) {
         if (given.isEmpty() || given.size() > 2)
-            return refused(QStringLiteral("--preview takes one archive and at most one entry name"), true);
+            return refused(QCoreApplication::translate(
+                               "CommandLine", "--preview にはアーカイブ1つと、多くて1つの項目名を指定します"),
+                           true);
         line.previewArchive = line.archives.front();
         // An entry is named as the listing names it, not as a path.
         if (given.size() == 2)
             line.previewEntry = textFromBytes(given[1]);
         line.archives.clear();
     } else if (windowless && !line.archives.isEmpty()) {
-        return refused(journalCommands.front() + QStringLiteral(" takes no archives"), true);
+        return refused(QCoreApplication::translate("CommandLine", "%1 にはアーカイブを指定できません")
+                           .arg(journalCommands.front()),
+                       true);
     }
     line.windowless = windowless;
     return line;
@@ -107,29 +115,30 @@ QString versionText() {
 }
 
 QString usageText() {
-    return QStringLiteral("Usage: ostrilo [ARCHIVE...]\n"
-                          "       ostrilo --history | --undo N\n"
-                          "       ostrilo --preview ARCHIVE [ENTRY]\n"
-                          "       ostrilo --version | --help\n"
-                          "\n"
-                          "Opens the Ostrilo window. Archives named here are checked, listed and\n"
-                          "extracted in one run once the window is open, as if chosen in its list.\n"
-                          "Every run is kept in a history, so that what it wrote can be taken back.\n"
-                          "\n"
-                          "  --history  print the history, newest run first: the run's number, its\n"
-                          "             time and archives, then each file it wrote, and exit\n"
-                          "  --undo N   take run N back: files it replaced get their old contents,\n"
-                          "             files it created are removed; exits with 0 only when every\n"
-                          "             file of the run is taken back\n"
-                          "  --preview ARCHIVE\n"
-                          "             print each entry of the archive: its name, its kind and folder\n"
-                          "             (- for no plug-in), and what extracting it would do there:\n"
-                          "             new, same or replaces, with the run that wrote the file there;\n"
-                          "             exits with 0 only when the archive would be accepted\n"
-                          "  --preview ARCHIVE ENTRY\n"
-                          "             print that text entry of the archive, decoded to UTF-8\n"
-                          "  --version  print the version and exit\n"
-                          "  --help     print this usage and exit\n");
+    return QCoreApplication::translate(
+        "CommandLine", "使い方: ostrilo [アーカイブ...]\n"
+                       "        ostrilo --history | --undo N\n"
+                       "        ostrilo --preview アーカイブ [項目]\n"
+                       "        ostrilo --version | --help\n"
+                       "\n"
+                       "Ostriloのウィンドウを開きます。ここに書いたアーカイブは、ウィンドウが開くと\n"
+                       "一覧で選んだときと同じように、1回の解凍で検査し、一覧にし、解凍します。\n"
+                       "解凍はどれも履歴に残り、書き込んだものを元に戻せます。\n"
+                       "\n"
+                       "  --history  履歴を新しい回から表示して終了します: 回の番号、日時と\n"
+                       "             アーカイブ、続いて書き込んだファイルを1行ずつ\n"
+                       "  --undo N   回 N を元に戻します: 置き換えたファイルは元の内容に戻し、\n"
+                       "             作ったファイルは削除します。その回のファイルがすべて\n"
+                       "             戻ったときだけ 0 で終了します\n"
+                       "  --preview アーカイブ\n"
+                       "             アーカイブの項目を1行ずつ表示します: 名前、種別とフォルダ\n"
+                       "             (プラグインでなければ -)、解凍したときの結果 (新規、同一、\n"
+                       "             置換) と、そのファイルを書いた回。アーカイブを受け付ける\n"
+                       "             ときだけ 0 で終了します\n"
+                       "  --preview アーカイブ 項目\n"
+                       "             アーカイブのそのテキスト項目を UTF-8 にして表示します\n"
+                       "  --version  版を表示して終了します\n"
+                       "  --help     この使い方を表示して終了します\n");
 }
 
 } // namespace ostrilo

@@ -3,6 +3,8 @@
 
 #include "windows/start/graphical_display.h"
 
+#include "windows/start/program_language.h"
+
 #include <QByteArrayList>
 #include <QGuiApplication>
 #include <cstdio>
@@ -13,6 +15,13 @@ namespace ostrilo {
 namespace {
 
 QtMessageHandler qtHandler = nullptr;
+// Said from inside Qt's making of the application object, before the
+// program's language is installed: put into words beforehand.
+QByteArray displayNotOpened;
+
+void printLine(const QString& text) {
+    std::fputs(("ostrilo: " + text + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+}
 
 // The value of Qt's own option `name` (-platform, -display), which Qt also
 // takes with two dashes.
@@ -43,7 +52,7 @@ bool asksForX11Only(int argc, char** argv) {
 // which aborts; it has said what failed by then.
 void endWithoutPlatform(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg && QGuiApplication::platformName().isEmpty()) {
-        std::fputs("ostrilo: needs a graphical display; the one named could not be opened\n", stderr);
+        std::fputs(displayNotOpened.constData(), stderr);
         std::_Exit(1);
     }
     qtHandler(type, context, message);
@@ -51,13 +60,25 @@ void endWithoutPlatform(QtMsgType type, const QMessageLogContext& context, const
 
 } // namespace
 
+bool graphicalDisplayNamed(int argc, char** argv) {
+    return !asksForX11Only(argc, argv) || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !qtOption(argc, argv, "-display").isEmpty();
+}
+
 bool expectGraphicalDisplay(int argc, char** argv) {
-    if (asksForX11Only(argc, argv) && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qtOption(argc, argv, "-display").isEmpty()) {
-        std::fputs("ostrilo: needs a graphical display; none is named in DISPLAY or WAYLAND_DISPLAY\n",
-                   stderr);
+    if (!graphicalDisplayNamed(argc, argv)) {
+        printLine(sessionText(
+            "GraphicalDisplay",
+            QT_TRANSLATE_NOOP("GraphicalDisplay",
+                              "画面が必要です。DISPLAY にも WAYLAND_DISPLAY にも指定がありません")));
         return false;
     }
+    displayNotOpened =
+        QByteArray("ostrilo: ") +
+        sessionText("GraphicalDisplay",
+                    QT_TRANSLATE_NOOP("GraphicalDisplay", "画面が必要です。指定された画面を開けませんでした"))
+            .toLocal8Bit() +
+        '\n';
     qtHandler = qInstallMessageHandler(endWithoutPlatform);
     return true;
 }

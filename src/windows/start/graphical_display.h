@@ -13,4 +13,7 @@ namespace ostrilo {
 // program the same way, with status 1, once Qt has said why.
 bool expectGraphicalDisplay(int argc, char** argv);
 
+// False when the platform Qt would use is X11 and no display is named.
+bool graphicalDisplayNamed(int argc, char** argv);
+
 } // namespace ostrilo

@@ -23,6 +23,17 @@ ProgramLanguage sessionLanguage() {
     return languageFor(QLocale::system().uiLanguages());
 }
 
+QString sessionText(const char* context, const char* source) {
+    QTranslator translator;
+    if (sessionLanguage() == ProgramLanguage::English &&
+        translator.load(QStringLiteral(":/translations/ostrilo_en.qm"))) {
+        const QString text = translator.translate(context, source);
+        if (!text.isEmpty())
+            return text;
+    }
+    return QString::fromUtf8(source);
+}
+
 bool installLanguage(ProgramLanguage language, QObject* owner) {
     auto* translator = new QTranslator(owner);
     const bool loaded = language == ProgramLanguage::English

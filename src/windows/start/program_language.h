@@ -29,4 +29,8 @@ bool installLanguage(ProgramLanguage language, QObject* owner);
 // Chooses the session's language once, at start, for the whole run.
 void settleProgramLanguage();
 
+// A text of the program in the session's language, for the few words said
+// before the application object exists or while Qt is still making it.
+QString sessionText(const char* context, const char* source);
+
 } // namespace ostrilo

@@ -15,6 +15,7 @@
 #include "windows/start/program_language.h"
 #include "windows/widgets/modal_in_reach.h"
 #include "windows/widgets/program_icon.h"
+#include "windows/widgets/reader_roles.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -37,7 +38,15 @@ void print(std::FILE* stream, const QString& text) {
 
 // The requests answered on the terminal; the history, the undo and the
 // preview read the journal, which wants an application object but no display.
-int answerOnTerminal(int argc, char** argv, const CommandLine& line) {
+int answerOnTerminal(int argc, char** argv, CommandLine line) {
+    // Every answer speaks the language the window would.
+    const std::unique_ptr<QCoreApplication> app =
+        QCoreApplication::instance() ? nullptr : std::make_unique<QCoreApplication>(argc, argv);
+    if (app) {
+        settleProgramLanguage();
+        // The arguments were first read before there was a language.
+        line = readCommandLine(argumentsAfterName(argc, argv), currentFolder());
+    }
     switch (line.request) {
     case CommandLine::Request::ShowVersion:
         print(stdout, versionText() + QLatin1Char('\n'));
@@ -47,12 +56,7 @@ int answerOnTerminal(int argc, char** argv, const CommandLine& line) {
         return 0;
     case CommandLine::Request::ShowHistory:
     case CommandLine::Request::Undo:
-    case CommandLine::Request::Preview: {
-        const std::unique_ptr<QCoreApplication> app =
-            QCoreApplication::instance() ? nullptr : std::make_unique<QCoreApplication>(argc, argv);
-        // The history speaks the language the window would.
-        if (app)
-            settleProgramLanguage();
+    case CommandLine::Request::Preview:
         QCoreApplication::setApplicationName(kAppTitle);
         if (line.request == CommandLine::Request::Preview)
             return line.previewEntry
@@ -60,7 +64,6 @@ int answerOnTerminal(int argc, char** argv, const CommandLine& line) {
                        : printPreview(line.previewArchive, stdout, stderr);
         return line.request == CommandLine::Request::Undo ? printUndo(line.undoRun, stdout, stderr)
                                                           : printHistory(stdout, stderr);
-    }
     case CommandLine::Request::Refuse:
         print(stderr, QStringLiteral("ostrilo: %1\n").arg(line.refusal) + usageText());
         return 2;
@@ -91,6 +94,7 @@ void prepareApplication() {
     QGuiApplication::setDesktopFileName(QStringLiteral(OSTRILO_APP_ID));
     QApplication::setWindowIcon(programIcon());
     keepModalWindowsInReach();
+    installReaderInterfaces();
 }
 
 std::unique_ptr<QWidget> openMainForm(const QStringList& archives) {
@@ -106,6 +110,10 @@ int runApplication(int argc, char** argv) {
     // application object has taken them out, but it needs a display.
     const CommandLine early = readCommandLine(argumentsAfterName(argc, argv), currentFolder());
     if (early.windowless)
+        return answerOnTerminal(argc, argv, early);
+    // Arguments that are wrong whatever the display are named before a
+    // missing display: the user can mend them first.
+    if (early.request == CommandLine::Request::Refuse && !graphicalDisplayNamed(argc, argv))
         return answerOnTerminal(argc, argv, early);
 
     if (!expectGraphicalDisplay(argc, argv))

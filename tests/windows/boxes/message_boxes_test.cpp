@@ -59,7 +59,8 @@ TEST(MessageBoxesTest, ErrorAndFailureBoxesHaveTheirCaptionIconTextAndOneOkButto
 }
 
 // The information box is just large enough for its text, wrapped to half
-// the screen at most, with the button centred below it.
+// the screen at most, with the button centred below it, and wide enough for
+// a title bar to show its caption beside its icon and three buttons.
 TEST(MessageBoxesTest, InformationBoxFitsItsTextWithTheButtonCentredBelow) {
     const QString texts[] = {
         QStringLiteral("解凍しました"),
@@ -88,8 +89,14 @@ TEST(MessageBoxesTest, InformationBoxFitsItsTextWithTheButtonCentredBelow) {
             const QRect wrapped =
                 label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 0), Qt::TextWordWrap, text);
             EXPECT_LE(label->width(), box->screen()->geometry().width() / 2);
-            EXPECT_EQ(label->size(), QSize(std::max(wrapped.width(), ok->width()), wrapped.height()))
-                << "the text is cut off, or the box is larger than it needs";
+            const int captionRoom =
+                QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance("Ostrilo") + 112;
+            EXPECT_EQ(label->height(), wrapped.height()) << "the text is cut off, or the box is too high";
+            EXPECT_GE(label->width(), std::max(wrapped.width(), ok->width())) << "the text is cut off";
+            EXPECT_GE(box->width(), captionRoom) << "the caption has no room";
+            if (label->width() > std::max(wrapped.width(), ok->width())) {
+                EXPECT_LE(box->width(), captionRoom + 32) << "the box is wider than its caption needs";
+            }
             if (text.size() > 6) {
                 EXPECT_GT(wrapped.height(), 2 * label->fontMetrics().lineSpacing()) << "not wrapped";
             }

@@ -10,6 +10,7 @@
 #include "windows/about/about_box.h"
 #include "windows/main/file_list_box.h"
 #include "windows/main/main_form.h"
+#include "windows/widgets/bevel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,16 +58,16 @@ TEST_F(MainFormTest, ControlsStandWhereTheLayoutPutsThem) {
         QRect rect;
     };
     const Place table[] = {
-        {form->Label1, {16, 0, 117, 16}},      {form->PPFolder, {16, 16, 241, 20}},
-        {form->PPFSet, {264, 16, 49, 17}},     {form->Bevel1, {8, 48, 313, 289}},
-        {form->Label2, {16, 56, 141, 16}},     {form->DLFolder, {16, 72, 241, 20}},
-        {form->DLFSet, {264, 72, 49, 17}},     {form->Label3, {16, 104, 161, 16}},
-        {form->FileList, {16, 120, 217, 209}}, {form->Extract, {240, 128, 75, 25}},
-        {form->CopyFlag, {8, 344, 217, 17}},   {form->StoreFolder, {8, 368, 257, 17}},
-        {form->SFSet, {272, 368, 49, 17}},
+        {form->Label1, {16, 0, 117, 16}},       {form->PPFolder, {16, 16, 241, 20}},
+        {form->PPFSet, {264, 16, 49, 17}},      {form->Label2, {16, 56, 141, 16}},
+        {form->DLFolder, {16, 72, 241, 20}},    {form->DLFSet, {264, 72, 49, 17}},
+        {form->Label3, {16, 104, 161, 16}},     {form->FileList, {16, 120, 217, 209}},
+        {form->Extract, {240, 128, 75, 25}},    {form->CopyFlag, {8, 344, 217, 17}},
+        {form->StoreFolder, {8, 368, 257, 17}}, {form->SFSet, {272, 368, 49, 17}},
     };
     for (const auto& [control, rect] : table)
         EXPECT_EQ(control->geometry(), rect) << control->objectName().toStdString();
+    EXPECT_EQ(form->Bevel1->geometry(), QRect(8, 48, 313, 289));
 
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Ostrilo"));
     EXPECT_FALSE(form->windowIcon().isNull());

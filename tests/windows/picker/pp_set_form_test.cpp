@@ -7,6 +7,7 @@
 #include "support/modal.h"
 #include "support/odd_names.h"
 #include "windows/picker/pp_set_form.h"
+#include "windows/widgets/bevel.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -34,15 +35,13 @@ TEST_F(PPSetFormTest, LayoutAndStartingFolder) {
     TPPSetForm picker;
     EXPECT_EQ(picker.windowTitle(), QStringLiteral("フォルダの設定"));
     const std::pair<QWidget*, QRect> table[] = {
-        {picker.Bevel1, {8, 8, 297, 257}},
-        {picker.DriveComboBox1, {24, 16, 265, 18}},
-        {picker.DirectoryListBox1, {24, 40, 265, 185}},
-        {picker.LblPath, {24, 232, 265, 17}},
-        {picker.OKBtn, {72, 279, 75, 25}},
+        {picker.DriveComboBox1, {24, 16, 265, 18}}, {picker.DirectoryListBox1, {24, 40, 265, 185}},
+        {picker.LblPath, {24, 232, 265, 17}},       {picker.OKBtn, {72, 279, 75, 25}},
         {picker.CancelBtn, {168, 279, 75, 25}},
     };
     for (const auto& [control, rect] : table)
         EXPECT_EQ(control->geometry(), rect) << control->objectName().toStdString();
+    EXPECT_EQ(picker.Bevel1->geometry(), QRect(8, 8, 297, 257));
     EXPECT_EQ(picker.folder(), QDir::currentPath());
     EXPECT_EQ(picker.DriveComboBox1->itemText(0), "/");
     // The path from the root down, then the subfolders.
@@ -75,6 +74,27 @@ TEST_F(PPSetFormTest, DoubleClickEntersAFolder) {
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     EXPECT_EQ(picker.folder(), QDir(root.path() + "/a/b").canonicalPath());
     picker.close();
+}
+
+// The keyboard's way in: the arrows mark a folder, the right arrow enters
+// it and tells a reader where the picker now stands; Return then confirms
+// the folder entered, not one marked.
+TEST_F(PPSetFormTest, RightArrowEntersTheMarkedFolder) {
+    TPPSetForm picker;
+    QListWidget* list = picker.DirectoryListBox1;
+    test::whenModalShown([&](QWidget*) {
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(picker.folder(), QDir(root.path() + "/a").canonicalPath()) << "marking enters";
+        QTest::keyClick(list, Qt::Key_Right);
+        EXPECT_EQ(picker.folder(), QDir(root.path() + "/a/b").canonicalPath());
+        EXPECT_EQ(list->currentItem()->data(Qt::AccessibleTextRole).toString(), "b");
+        EXPECT_TRUE(picker.OKBtn->accessibleDescription().endsWith(picker.folder()));
+        QTest::keyClick(list, Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    EXPECT_EQ(picker.exec(), 1);
+    EXPECT_EQ(picker.folder(), QDir(root.path() + "/a/b").canonicalPath());
 }
 
 TEST_F(PPSetFormTest, KeysAndCloseBoxEndTheShowing) {

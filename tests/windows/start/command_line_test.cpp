@@ -32,26 +32,29 @@ TEST(CommandLineTest, ReadsRequestsAndArchives) {
         {{"a.zip", "--help"}, Request::ShowHelp, {}, {}},
         {{"-h"}, Request::ShowHelp, {}, {}},
         {{"--frobnicate", "--version"}, Request::ShowVersion, {}, {}},
-        {{"a.zip", "--frobnicate", "-x"}, Request::Refuse, {}, "unknown option '--frobnicate'"},
+        {{"a.zip", "--frobnicate", "-x"}, Request::Refuse, {}, "不明なオプションです: --frobnicate"},
         {{"--", "--help", "-"}, Request::OpenWindow, {"/start/--help", "/start/-"}, {}},
         {{"--history"}, Request::ShowHistory, {}, {}},
         {{"--undo", "12"}, Request::Undo, {}, {}, 12},
         {{"--undo=7"}, Request::Undo, {}, {}, 7},
         {{"--undo", "12", "--help"}, Request::ShowHelp, {}, {}},
-        {{"--undo"}, Request::Refuse, {}, "--undo needs a run number, as --history prints it"},
-        {{"--undo", "0"}, Request::Refuse, {}, "--undo needs a run number, as --history prints it"},
-        {{"--undo", "-3"}, Request::Refuse, {}, "--undo needs a run number, as --history prints it"},
-        {{"--undo", "1x"}, Request::Refuse, {}, "--undo needs a run number, as --history prints it"},
+        {{"--undo"}, Request::Refuse, {}, "--undo には --history が表示する回の番号を付けてください"},
+        {{"--undo", "0"}, Request::Refuse, {}, "--undo には --history が表示する回の番号を付けてください"},
+        {{"--undo", "-3"}, Request::Refuse, {}, "--undo には --history が表示する回の番号を付けてください"},
+        {{"--undo", "1x"}, Request::Refuse, {}, "--undo には --history が表示する回の番号を付けてください"},
         {{"--undo", "99999999999999999999"},
          Request::Refuse,
          {},
-         "--undo needs a run number, as --history prints it"},
-        {{"--undo", "a.zip"}, Request::Refuse, {}, "--undo needs a run number, as --history prints it"},
-        {{"--history", "--undo", "3"}, Request::Refuse, {}, "--history and --undo cannot be combined"},
-        {{"--history", "--history"}, Request::Refuse, {}, "--history and --history cannot be combined"},
-        {{"--history", "a.zip"}, Request::Refuse, {}, "--history takes no archives"},
-        {{"a.zip", "--undo", "3"}, Request::Refuse, {}, "--undo takes no archives"},
-        {{"--history", "--frobnicate"}, Request::Refuse, {}, "unknown option '--frobnicate'"},
+         "--undo には --history が表示する回の番号を付けてください"},
+        {{"--undo", "a.zip"},
+         Request::Refuse,
+         {},
+         "--undo には --history が表示する回の番号を付けてください"},
+        {{"--history", "--undo", "3"}, Request::Refuse, {}, "--history と --undo は一緒に使えません"},
+        {{"--history", "--history"}, Request::Refuse, {}, "--history と --history は一緒に使えません"},
+        {{"--history", "a.zip"}, Request::Refuse, {}, "--history にはアーカイブを指定できません"},
+        {{"a.zip", "--undo", "3"}, Request::Refuse, {}, "--undo にはアーカイブを指定できません"},
+        {{"--history", "--frobnicate"}, Request::Refuse, {}, "不明なオプションです: --frobnicate"},
         {{"--preview", "a.zip"}, Request::Preview, {}, {}, 0, "/start/a.zip"},
         // The entry is a name in the archive, kept as given.
         {{"--preview", "a.zip", "docs/readme.txt"},
@@ -62,15 +65,15 @@ TEST(CommandLineTest, ReadsRequestsAndArchives) {
          "/start/a.zip",
          "docs/readme.txt"},
         {{"--preview", "--", "-a.zip"}, Request::Preview, {}, {}, 0, "/start/-a.zip"},
-        {{"--preview"}, Request::Refuse, {}, "--preview takes one archive and at most one entry name"},
+        {{"--preview"}, Request::Refuse, {}, "--preview にはアーカイブ1つと、多くて1つの項目名を指定します"},
         {{"--preview", "a.zip", "b", "c"},
          Request::Refuse,
          {},
-         "--preview takes one archive and at most one entry name"},
+         "--preview にはアーカイブ1つと、多くて1つの項目名を指定します"},
         {{"--preview", "a.zip", "--history"},
          Request::Refuse,
          {},
-         "--preview and --history cannot be combined"},
+         "--preview と --history は一緒に使えません"},
     };
     for (const Case& c : table) {
         const CommandLine line = readCommandLine(c.arguments, "/start");
@@ -104,7 +107,8 @@ TEST(CommandLineTest, AnArchiveNameThatIsNotUtf8KeepsItsBytes) {
 
 TEST(CommandLineTest, VersionAndUsageTexts) {
     EXPECT_EQ(versionText(), "Ostrilo 1.12");
-    EXPECT_TRUE(usageText().startsWith("Usage: ostrilo [ARCHIVE...]\n"));
+    // The sources' language; the session's is checked on the real program.
+    EXPECT_TRUE(usageText().startsWith("使い方: ostrilo [アーカイブ...]\n"));
 }
 
 } // namespace

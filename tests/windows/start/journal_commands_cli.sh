@@ -95,5 +95,6 @@ grep -q '^ostrilo: 出力を書き込めません' err.txt || fail "no message f
 # A bad number is a usage error.
 run --undo x
 [ "$status" = 2 ] || fail "--undo x exited with $status"
-grep -q '^ostrilo: --undo needs a run number' err.txt || fail "usage error: $(cat err.txt)"
+# In the session's language, whichever it is.
+grep -Eq '^ostrilo: --undo (needs a run number|には --history が表示する回の番号)' err.txt || fail "usage error: $(cat err.txt)"
 echo ok

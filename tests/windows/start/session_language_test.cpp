@@ -138,7 +138,7 @@ TEST_F(SessionLanguageTest, MainWindow) {
                     {"CopyFlag", "おやつは以下のフォルダに複製を作る", "Also copy snacks into this folder:"},
                     {"SFSet", "参照", "Browse"},
                     {"FontSet", "ﾌｫﾝﾄ(&F)", "&Font"},
-                    {"ShowAbout", "ﾊﾞｰｼﾞｮﾝ情報(&A)", "&About"},
+                    {"ShowAbout", "ﾊﾞｰｼﾞｮﾝ情報(&A)", "&About Ostrilo"},
                     {"Exit", "終了(&X)", "E&xit"},
                 });
 }
@@ -150,9 +150,9 @@ TEST_F(SessionLanguageTest, ConfirmationDialog) {
                 {
                     {"ExtQueryDlg", "確認", "Confirm"},
                     {"Line3", "間違いなら、ﾗｼﾞｵﾎﾞﾀﾝで変更して下さい", "If wrong, change the kind below"},
-                    {"Line4", "次のﾌｫﾙﾀﾞに解凍されます", "It will be put into this folder"},
+                    {"Line4", "次のﾌｫﾙﾀﾞに解凍されます", "It will be extracted into"},
                     // The folder is the PostPet folder's own, in any language.
-                    {"Line5", "解凍先：プラグインフォルダ", "Destination: プラグインフォルダ"},
+                    {"Line5", "解凍先：プラグインフォルダ", "the folder プラグインフォルダ"},
                     {"RGroup", "種別", "Kind"},
                     {"RGroupItem0", "おやつ", "Snack"},
                     {"RGroupItem1", "部屋", "Room"},
@@ -172,9 +172,9 @@ TEST_F(SessionLanguageTest, FolderPickerAboutBoxAndFontDialog) {
                          });
     TAboutBox about;
     expectShown(&about, {
-                            {"AboutBox", "ﾊﾞｰｼﾞｮﾝ情報", "Version information"},
+                            {"AboutBox", "ﾊﾞｰｼﾞｮﾝ情報", "About Ostrilo"},
                             {"ApName", "Ostrilo", "Ostrilo"},
-                            {"Version", "Version.", "Version."},
+                            {"Version", "Version.", "Version"},
                             {"Notice", "フリーソフトウェア", "Free software"},
                             {"Button1", "OK", "OK"},
                         });
@@ -197,8 +197,7 @@ TEST_F(SessionLanguageTest, ErrorInformationAndFailureBoxes) {
     } boxes[] = {
         {[] { ShowError(QStringLiteral("x")); }, expected("エラー", "Error"), "x"},
         {[] { ShowInfo(QStringLiteral("x")); }, "Ostrilo", "x"},
-        {[] { ShowFailure(EInOutError(2)); }, "Ostrilo",
-         expected("ﾌｧｲﾙが見つかりません.", "File not found.")},
+        {[] { ShowFailure(EInOutError(2)); }, "Ostrilo", expected("ﾌｧｲﾙが見つかりません.", "File not found")},
     };
     for (const auto& box : boxes) {
         QString caption, text;
@@ -266,14 +265,14 @@ TEST_F(SessionLanguageTest, ExtractionRunTextsAndQuestions) {
         {{archive},
          [] { return nullptr; },
          {"UNZIP32.DLLがロードできません"},
-         {"UNZIP32.DLL cannot be loaded"}},
+         {"The archiver library libunzip32.so cannot be loaded"}},
         {{archive},
          [standIn] {
              qputenv("STANDIN_BUSY", "1");
              return ArchiverLibrary::load({standIn});
          },
          {"UNZIP32.DLLが使用中です"},
-         {"UNZIP32.DLL is in use"}},
+         {"The archiver library libunzip32.so is busy"}},
         {{notArchive},
          [] { return ArchiverLibrary::load(); },
          // An archive given by path is named below the refusal.
@@ -283,8 +282,8 @@ TEST_F(SessionLanguageTest, ExtractionRunTextsAndQuestions) {
          [] { return ArchiverLibrary::load(); },
          {"対象：dog.pacは", "\"おやつ\"と思われます", "解凍しました", "対象：guest.pxrは",
           "\"エキストラゲスト\"と思われます", "解凍しました"},
-         {"Entry: dog.pac", "Guessed kind: \"snack\"", "Extracted", "Entry: guest.pxr",
-          "Guessed kind: \"extra guest\"", "Extracted"}},
+         {"Entry: dog.pac", "Guessed kind: Snack", "Extracted", "Entry: guest.pxr", "Guessed kind: Guest",
+          "Extracted"}},
     };
     for (const auto& run : runs) {
         RecordingUi ui;
