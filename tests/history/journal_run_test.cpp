@@ -16,6 +16,25 @@ const QString kExtracted = QStringLiteral("解凍しました");
 
 class JournalRunTest : public test::RunFixture {};
 
+// Without a history the old bytes of a replaced file would be gone: the run
+// asks first, and only about files that are there.
+TEST_F(JournalRunTest, WithoutAHistoryAReplacementIsAskedFirst) {
+    withoutHistory = true;
+    QDir().mkpath(folder() + QStringLiteral("/おやつ"));
+    const QString path = archive("a.zip", {{"dog.pac", "new dog"}, {"cat.pac", "new cat"}});
+    for (const bool answer : {false, true}) {
+        test::writeBytes(snack(), "old dog");
+        QFile::remove(snack("cat.pac"));
+        ui.replaceQuestions.clear();
+        ui.replaceAnswer = answer;
+        run({path});
+        EXPECT_EQ(ui.replaceQuestions, QStringList{snack()}) << answer;
+        EXPECT_EQ(test::readBytes(snack()), answer ? "new dog" : "old dog") << answer;
+        EXPECT_EQ(test::readBytes(snack("cat.pac")), "new cat") << answer;
+    }
+    EXPECT_EQ(journal->runCount(), 0);
+}
+
 TEST_F(JournalRunTest, EveryFileTheRunWritesIsRecordedAndUndone) {
     QDir().mkpath(folder() + QStringLiteral("/おやつ"));
     test::writeBytes(snack(), "old dog");

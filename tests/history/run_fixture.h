@@ -29,9 +29,16 @@ public:
         return std::make_unique<Confirm>(*this);
     }
 
+    bool replaceWithoutHistory(const QString& destination) override {
+        replaceQuestions.append(destination);
+        return replaceAnswer;
+    }
+
     QStringList boxes;
     std::optional<PluginKind> chosen;
     bool extract = true;
+    QStringList replaceQuestions;
+    bool replaceAnswer = false;
 };
 
 // Runs with the real archiver library over archives in a download folder,
@@ -56,7 +63,7 @@ protected:
     QString stored(const char* name = "dog.pac") const { return inputs.storeFolder + "/" + name; }
 
     void run(const QStringList& archives, const ArchiverLoader& loader = realLibrary) {
-        inputs.journal = journal.get();
+        inputs.journal = withoutHistory ? nullptr : journal.get();
         runExtractionOfFiles(archives, inputs, ui, loader);
     }
 
@@ -67,6 +74,8 @@ protected:
 
     RunInputs inputs;
     RecordingRunUi ui;
+    // As a window whose history cannot be used runs.
+    bool withoutHistory = false;
 };
 
 } // namespace ostrilo::test

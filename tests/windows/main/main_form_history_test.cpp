@@ -108,5 +108,22 @@ TEST_F(MainFormHistoryTest, AHistoryThatCannotBeUsedIsSaidOnceAndTheRunsGoOn) {
         << "asked for, the history says again why it is not there";
 }
 
+// "ostrilo A.zip" starts its run as soon as the window is up: the report on
+// the history comes first, not under the run's first question.
+TEST_F(MainFormHistoryTest, ARunStartedAtOnceHearsOfTheHistoryFirst) {
+    test::writeBytes(root.path() + "/data", "not a folder");
+    form = std::make_unique<TMainForm>();
+    form->show();
+    form->PPFolder->setEditText(root.path() + "/PostPet");
+    form->StoreFolder->setText(root.path() + "/store");
+    extract("a.zip");
+    ASSERT_EQ(boxes.boxes.size(), 2);
+    EXPECT_TRUE(boxes.boxes[0].text.startsWith(QStringLiteral("履歴が使用できません")))
+        << boxes.boxes[0].text.toStdString();
+    EXPECT_EQ(boxes.boxes[1].text, QStringLiteral("解凍しました"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.boxes.size(), 2) << "said once";
+}
+
 } // namespace
 } // namespace ostrilo
