@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace ostrilo::test {
@@ -127,6 +128,22 @@ public:
         for (const int id : found->second)
             forgetLayer(id);
         runs.erase(found);
+    }
+
+    // Tells two models apart: equal keys, equal models.
+    std::string key() const {
+        std::string out;
+        for (const auto& [id, layer] : layers)
+            out += std::to_string(id) + ':' + std::to_string(layer.run) + ':' + std::to_string(layer.file) +
+                   ':' + layer.bytes.toStdString() + (layer.undone ? "u;" : ";");
+        for (const auto& [number, f] : files) {
+            out += '|' + std::to_string(number) + (f.base ? '=' + f.base->toStdString() : std::string("-"));
+            for (const int id : f.chain)
+                out += ',' + std::to_string(id);
+            if (f.changedByUser)
+                out += '!' + f.changedByUser->value_or("-").toStdString();
+        }
+        return out;
     }
 
     bool runUndone(int run) const {

@@ -19,6 +19,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,9 +128,9 @@ public:
             // Half the files stand before the first run.
             if (file % 4 < 2) {
                 writeBytes(path(file), "original " + QByteArray::number(file));
-                model_.files[file].base = "original " + QByteArray::number(file);
+                models_[0].files[file].base = "original " + QByteArray::number(file);
             } else {
-                model_.files[file].base = std::nullopt;
+                models_[0].files[file].base = std::nullopt;
             }
         }
         reopen();
@@ -199,11 +200,12 @@ private:
     }
 
     void restoreFile(int file) {
-        JournalModel::File& f = model_.files.at(file);
-        if (!f.changedByUser)
+        if (!models_.front().files.at(file).changedByUser)
             return;
-        f.changedByUser.reset();
-        setFile(file, model_.expected(file));
+        for (JournalModel& model : models_)
+            model.files.at(file).changedByUser.reset();
+        // Every model still held agrees on what the file should hold.
+        setFile(file, models_.front().expected(file));
     }
 
     void setFile(int file, const Contents& contents) {
@@ -245,7 +247,7 @@ private:
 
     std::vector<int> liveRuns() const {
         std::vector<int> runs;
-        for (const auto& [run, ids] : model_.runs)
+        for (const auto& [run, ids] : models_.front().runs)
             runs.push_back(run);
         return runs;
     }
@@ -329,17 +331,15 @@ private:
     }
 
     // A run of a second copy beside an undo in this one: each file saw their
-    // steps one at a time, in some order; the order that explains what the
-    // file and the history now say is taken.
-    std::optional<std::string> adoptInterleaved(qint64 before, const std::vector<Planned>& planned,
-                                                std::optional<int> undone) {
-        const qint64 run = newestRun();
-        if (run <= before || journal_->files(run).size() != planned.size())
-            return std::string("the second copy's run was not recorded whole");
-        JournalModel merged = model_;
+    // steps one at a time, in some order. Every order that explains what the
+    // file and the history now say is kept, for later steps to tell apart.
+    std::vector<JournalModel> interleaved(const JournalModel& base, qint64 run,
+                                          const std::vector<Planned>& planned,
+                                          std::optional<int> undone) const {
         std::vector<int> runIds;
         for (std::size_t i = 0; i < planned.size(); ++i)
             runIds.push_back(100000 + int(run) * 100 + int(i));
+        std::vector<JournalModel> combined{base};
         for (int file = 0; file < 2 * kNames; ++file) {
             std::vector<FileStep> writes;
             for (std::size_t i = 0; i < planned.size(); ++i)
@@ -347,17 +347,17 @@ private:
                     writes.push_back({true, int(i)});
             std::vector<FileStep> undos;
             if (undone) {
-                const std::vector<int>& ids = model_.runs.at(*undone);
+                const std::vector<int>& ids = base.runs.at(*undone);
                 for (auto it = ids.rbegin(); it != ids.rend(); ++it)
-                    if (model_.layers.at(*it).file == file)
+                    if (base.layers.at(*it).file == file)
                         undos.push_back({false, *it});
             }
             std::vector<FileStep> prefix;
             std::vector<std::vector<FileStep>> orders;
             interleavings(writes, undos, prefix, orders);
-            bool found = false;
+            std::vector<JournalModel> matching;
             for (const auto& order : orders) {
-                JournalModel candidate = model_;
+                JournalModel candidate = base;
                 for (const FileStep& fileStep : order) {
                     if (fileStep.write)
                         candidate.write(int(run), file, planned[std::size_t(fileStep.index)].bytes,
@@ -365,55 +365,89 @@ private:
                     else
                         candidate.undoLayer(fileStep.index);
                 }
-                candidate.runs[int(run)] = runIds;
-                // Only this file is compared: the others' writes are not in it.
-                for (auto it = candidate.runs[int(run)].begin(); it != candidate.runs[int(run)].end();)
-                    it = candidate.layers.count(*it) ? it + 1 : candidate.runs[int(run)].erase(it);
-                if (!fileMatches(candidate, file))
-                    continue;
-                merged.files[file] = candidate.files.at(file);
-                for (const auto& [id, layer] : candidate.layers)
-                    if (layer.file == file)
-                        merged.layers[id] = layer;
-                found = true;
-                break;
+                if (fileMatches(candidate, file))
+                    matching.push_back(candidate);
             }
-            if (!found)
-                return "file " + std::to_string(file) +
-                       " and its history agree with no order of the two copies' steps";
+            std::vector<JournalModel> next;
+            for (const JournalModel& sofar : combined) {
+                for (const JournalModel& candidate : matching) {
+                    JournalModel merged = sofar;
+                    merged.files[file] = candidate.files.at(file);
+                    for (const auto& [id, layer] : candidate.layers)
+                        if (layer.file == file)
+                            merged.layers[id] = layer;
+                    next.push_back(merged);
+                }
+            }
+            combined = distinct(next);
         }
-        merged.runs[int(run)] = runIds;
-        model_ = merged;
+        for (JournalModel& model : combined)
+            model.runs[int(run)] = runIds;
+        return combined;
+    }
+
+    static std::vector<JournalModel> distinct(const std::vector<JournalModel>& models) {
+        std::vector<JournalModel> out;
+        std::set<std::string> seen;
+        for (const JournalModel& model : models)
+            if (seen.insert(model.key()).second)
+                out.push_back(model);
+        return out;
+    }
+
+    // Keeps the models that agree with the files and the history; the
+    // first disagreement when none does.
+    std::optional<std::string> keep(std::vector<JournalModel> candidates) {
+        candidates = distinct(candidates);
+        std::vector<JournalModel> agreeing;
+        std::optional<std::string> first;
+        for (const JournalModel& candidate : candidates) {
+            const std::optional<std::string> why = difference(candidate);
+            if (!why)
+                agreeing.push_back(candidate);
+            else if (!first)
+                first = why;
+        }
+        if (agreeing.empty())
+            return first.value_or("no model is left");
+        models_ = agreeing;
         return std::nullopt;
     }
 
     std::optional<std::string> step(const Op& op) {
+        std::vector<JournalModel> next;
         switch (op.kind) {
-        case Op::Run: {
-            QStringList paths;
-            const std::vector<Planned> planned = prepare(op, paths);
-            restoreChangedFiles(planned);
-            const qint64 before = newestRun();
-            runInThisProcess(paths, journal_.get());
-            return adoptRun(before, planned, true, model_);
-        }
+        case Op::Run:
         case Op::KilledRun: {
             QStringList paths;
             const std::vector<Planned> planned = prepare(op, paths);
             restoreChangedFiles(planned);
             const qint64 before = newestRun();
-            killAfter(startChild([&](Journal& journal) { runInThisProcess(paths, &journal); }), op.delayUs);
-            reopen();
-            return adoptRun(before, planned, false, model_);
+            if (op.kind == Op::Run) {
+                runInThisProcess(paths, journal_.get());
+            } else {
+                killAfter(startChild([&](Journal& journal) { runInThisProcess(paths, &journal); }),
+                          op.delayUs);
+                reopen();
+            }
+            for (JournalModel model : models_) {
+                if (auto failure = adoptRun(before, planned, op.kind == Op::Run, model))
+                    return failure;
+                next.push_back(model);
+            }
+            break;
         }
         case Op::Undo: {
             const std::optional<int> run = pickRun(op.pick);
             if (!run)
                 return std::nullopt;
             const bool complete = journal_->undo(*run).complete();
-            if (complete != model_.undoRun(*run))
+            for (JournalModel model : models_)
+                if (model.undoRun(*run) == complete)
+                    next.push_back(model);
+            if (next.empty())
                 return std::string("the undo says ") + (complete ? "complete" : "incomplete");
-            return std::nullopt;
+            break;
         }
         case Op::KilledUndo: {
             const std::optional<int> run = pickRun(op.pick);
@@ -422,15 +456,14 @@ private:
             killAfter(startChild([&](Journal& journal) { journal.undo(*run); }), op.delayUs);
             reopen();
             // Some of its writes, newest first, were undone before the kill.
-            for (std::size_t done = 0; done <= model_.runs.at(*run).size(); ++done) {
-                JournalModel candidate = model_;
-                candidate.undoRun(*run, done);
-                if (matches(candidate)) {
-                    model_ = candidate;
-                    return std::nullopt;
+            for (const JournalModel& model : models_) {
+                for (std::size_t done = 0; done <= model.runs.at(*run).size(); ++done) {
+                    JournalModel candidate = model;
+                    candidate.undoRun(*run, done);
+                    next.push_back(candidate);
                 }
             }
-            return "no prefix of the killed undo matches what is on disk and in the history";
+            break;
         }
         case Op::RunBesideUndo: {
             const std::optional<int> run = pickRun(op.pick);
@@ -442,15 +475,26 @@ private:
             if (run)
                 journal_->undo(*run);
             ::waitpid(child, nullptr, 0);
-            return adoptInterleaved(before, planned, run);
+            const qint64 recorded = newestRun();
+            if (recorded <= before || journal_->files(recorded).size() != planned.size())
+                return std::string("the second copy's run was not recorded whole");
+            for (const JournalModel& model : models_)
+                for (const JournalModel& candidate : interleaved(model, recorded, planned, run))
+                    next.push_back(candidate);
+            if (next.empty())
+                return std::string("the files and the history agree with no order of the two copies' steps");
+            break;
         }
         case Op::Forget: {
             const std::optional<int> run = pickRun(op.pick);
             if (!run)
                 return std::nullopt;
             journal_->forgetRun(*run);
-            model_.forgetRun(*run);
-            return std::nullopt;
+            for (JournalModel model : models_) {
+                model.forgetRun(*run);
+                next.push_back(model);
+            }
+            break;
         }
         case Op::ForgetBefore: {
             const std::optional<int> run = pickRun(op.pick);
@@ -466,9 +510,12 @@ private:
                     older.push_back(int(listed.number));
             journal_->forgetBefore(when);
             std::sort(older.begin(), older.end());
-            for (const int forgotten : older)
-                model_.forgetRun(forgotten);
-            return std::nullopt;
+            for (JournalModel model : models_) {
+                for (const int forgotten : older)
+                    model.forgetRun(forgotten);
+                next.push_back(model);
+            }
+            break;
         }
         case Op::UserEdit:
         case Op::UserDelete: {
@@ -477,20 +524,21 @@ private:
                                           ? Contents("the user's own " + QByteArray::number(++edits_))
                                           : std::nullopt;
             // A file changed to what the history would give back is no change.
-            if (contents == model_.files.at(file).expected(model_.layers))
+            if (contents == models_.front().files.at(file).expected(models_.front().layers))
                 return std::nullopt;
-            model_.files.at(file).changedByUser = contents;
+            for (JournalModel model : models_) {
+                model.files.at(file).changedByUser = contents;
+                next.push_back(model);
+            }
             setFile(file, contents);
-            return std::nullopt;
+            break;
         }
         case Op::UserRestore:
             restoreFile(op.pick % (2 * kNames));
             return std::nullopt;
         }
-        return std::nullopt;
+        return keep(next);
     }
-
-    bool matches(const JournalModel& model) const { return !difference(model); }
 
     std::optional<std::string> difference(const JournalModel& model) const {
         for (const auto& [file, f] : model.files)
@@ -528,27 +576,28 @@ private:
         return std::nullopt;
     }
 
-    std::optional<std::string> check() const {
+    std::optional<std::string> check() {
         if (!journal_)
             return std::string("the journal could not be opened");
-        return difference(model_);
+        return keep(models_);
     }
 
     // Undoing every live run, in an order of the sequence's own, gives back
     // what stood before the oldest of them wherever the user changed nothing.
     std::optional<std::string> undoEverything() {
-        for (auto& [file, f] : model_.files)
+        for (int file = 0; file < 2 * kNames; ++file)
             restoreFile(file);
         std::vector<int> runs = liveRuns();
         std::mt19937 shuffle(unsigned(runs.size() * 7919 + archives_));
         std::shuffle(runs.begin(), runs.end(), shuffle);
         for (const int run : runs) {
             journal_->undo(run);
-            model_.undoRun(run);
+            for (JournalModel& model : models_)
+                model.undoRun(run);
             if (std::optional<std::string> failure = check())
                 return "undoing run " + std::to_string(run) + " at the end: " + *failure;
         }
-        for (const auto& [file, f] : model_.files)
+        for (const auto& [file, f] : models_.front().files)
             if (actual(file) != f.base)
                 return "after undoing every run, file " + std::to_string(file) + " is not what stood before";
         return std::nullopt;
@@ -556,7 +605,9 @@ private:
 
     ScratchDir root_;
     std::unique_ptr<Journal> journal_;
-    JournalModel model_;
+    // Every model that agrees with what has been seen: a second copy's steps
+    // and a kill leave more than one way the records could stand.
+    std::vector<JournalModel> models_{JournalModel()};
     int archives_ = 0;
     int edits_ = 0;
 };
@@ -594,7 +645,7 @@ TEST(JournalModelTest, RandomSequencesKeepWhatTheUserMustGetBack) {
     int sequences = 0;
     int steps = 0;
     // A short pass in the suite; a campaign runs until its time is up.
-    while (seconds > 0 ? clock.elapsed() < seconds * 1000 : sequences < 12) {
+    while (seconds > 0 ? clock.elapsed() < seconds * 1000 : sequences < 25) {
         const std::vector<Op> ops = randomSequence(random, 16);
         ++sequences;
         steps += int(ops.size());
