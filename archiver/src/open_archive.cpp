@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <sys/stat.h>
+#include <utility>
 
 namespace unzip32 {
 namespace {
@@ -98,28 +99,36 @@ bool libzipRead(zip_t* zip, LibzipLocalOffsets& offsets, std::uint64_t index, co
 } // namespace
 
 std::unique_ptr<OpenArchive> OpenArchive::open(std::unique_ptr<ArchiveBytes> bytes) {
-    zip_source_t* source = bytes->newZipSource();
-    if (!source)
-        return nullptr;
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_t* zip = zip_open_from_source(source, ZIP_RDONLY, &error);
-    zip_error_fini(&error);
-    if (!zip) {
-        zip_source_free(source);
-        return nullptr;
-    }
-    const zip_int64_t count = zip_get_num_entries(zip, 0);
-    std::optional<CentralDirectory> directory;
-    if (count >= 0) {
-        LibzipLocalOffsets offsets(zip, *bytes, static_cast<std::uint64_t>(count));
-        directory = readCentralDirectory(*bytes, static_cast<std::uint64_t>(count),
-                                         [&](std::uint64_t index, const CentralRecord& record) {
-                                             return libzipRead(zip, offsets, index, record);
-                                         });
-    }
+    zip_t* zip = nullptr;
+    std::optional<LibzipLocalOffsets> offsets;
+    const auto openShown = [&](ShownArchive shown) -> std::optional<std::uint64_t> {
+        offsets.reset();
+        if (zip)
+            zip_discard(std::exchange(zip, nullptr));
+        zip_source_t* source = bytes->newZipSource(shown.upTo, std::move(shown.tail));
+        if (!source)
+            return std::nullopt;
+        zip_error_t error;
+        zip_error_init(&error);
+        zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+        zip_error_fini(&error);
+        if (!zip) {
+            zip_source_free(source);
+            return std::nullopt;
+        }
+        const zip_int64_t count = zip_get_num_entries(zip, 0);
+        if (count < 0)
+            return std::nullopt;
+        offsets.emplace(zip, *bytes, static_cast<std::uint64_t>(count));
+        return static_cast<std::uint64_t>(count);
+    };
+    std::optional<CentralDirectory> directory =
+        readCentralDirectory(*bytes, openShown, [&](std::uint64_t index, const CentralRecord& record) {
+            return libzipRead(zip, *offsets, index, record);
+        });
     if (!directory) {
-        zip_discard(zip);
+        if (zip)
+            zip_discard(zip);
         return nullptr;
     }
     return std::unique_ptr<OpenArchive>(new OpenArchive(std::move(bytes), zip, std::move(*directory)));
