@@ -75,11 +75,11 @@ PY
 # half-width katakana names without the UTF-8 flag.
 python3 - "${KATAKANA_MB:-182}" <<'PY'
 import struct, sys, zlib
-target = int(sys.argv[1]) << 20
+target = int(sys.argv[1]) * 1000 * 1000
 kana = bytes(range(0xA6, 0xE0))
 crc = zlib.crc32(b'x')
 local, central, at, i = [], [], 0, 0
-while at + (at // 2) < target:
+while 2.07 * at < target:  # the central record is a little longer than the local one
     stem = bytes(kana[(i // len(kana) ** k) % len(kana)] for k in range(4))
     name = stem + kana * (196 // len(kana)) + kana[: 196 % len(kana)]
     fixed = struct.pack('<HHHHHIIIHH', 10, 0, 0, 0, 0x5B21, crc, 1, 1, len(name), 0)
