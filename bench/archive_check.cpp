@@ -16,8 +16,10 @@
 //     finds).
 // Info-ZIP's `unzip -l` runs on the same archives in the same run (it
 // refuses the endRecords ones, and lists endRecordsOneDirectory with a
-// warning); its CPU time (from wait4) is the
-// unzip_cpu_ms counter, since a loaded machine stretches wall times.
+// warning); its CPU time (from wait4) is the unzip_cpu_ms counter, since a
+// loaded machine stretches wall times. The time zone is settled first, as
+// the program settles it.
+#include "base/time_zone.h"
 #include "peer_command.h"
 #include "unzip32.h"
 
@@ -217,4 +219,14 @@ BENCHMARK_CAPTURE(check, endRecordsOneDirectory, 3)->Apply(apply);
 BENCHMARK_CAPTURE(list, endRecordsOneDirectory, 3)->Apply(apply);
 BENCHMARK_CAPTURE(unzipList, endRecordsOneDirectory, 3)->Apply(apply)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // As the program does at its start: without it glibc reads
+    // /etc/localtime again for each time libzip converts.
+    ostrilo::settleTimeZone();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

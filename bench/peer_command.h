@@ -14,10 +14,11 @@
 
 namespace ostrilo::bench {
 
-// Runs a peer program once per iteration, its output thrown away. The CPU
-// column counts this process only, so the peer's own processor time is kept
-// apart, in the counter named `cpuCounter` (milliseconds per run). Exit codes
-// up to `worstExitCode` count as done (a peer that warns and goes on).
+// Runs a peer program once per iteration, its output and messages thrown
+// away. The CPU column counts this process only, so the peer's own processor
+// time is kept apart, in the counter named `cpuCounter` (milliseconds per
+// run). Exit codes up to `worstExitCode` count as done (a peer that warns and
+// goes on).
 inline void timePeerCommand(benchmark::State& state, std::vector<std::string> words, const char* cpuCounter,
                             int worstExitCode = 0) {
     std::vector<char*> argv;
@@ -27,6 +28,8 @@ inline void timePeerCommand(benchmark::State& state, std::vector<std::string> wo
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    // A peer's warnings would bury the table; its exit code tells failure.
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     double childSeconds = 0;
     for (auto _ : state) {
         pid_t pid = 0;

@@ -128,11 +128,14 @@ std::vector<std::string> distinctNames(std::vector<std::string> names) {
     // names stay as they are until the end, and the made-up ones live apart.
     // Every name and file name the entries bring is reserved, so that a
     // made-up name never takes one an entry has of its own.
-    std::unordered_set<std::string_view> reservedNames(names.begin(), names.end());
-    std::unordered_set<std::string_view> reservedFiles;
-    for (const std::string& name : names)
+    // Each set is sized once for all the names, never rehashed as it fills.
+    std::unordered_set<std::string_view> reservedNames, reservedFiles, takenNames, takenFiles;
+    for (auto* set : {&reservedNames, &reservedFiles, &takenNames, &takenFiles})
+        set->reserve(names.size());
+    for (const std::string& name : names) {
+        reservedNames.emplace(name);
         reservedFiles.emplace(fileNameOf(name));
-    std::unordered_set<std::string_view> takenNames, takenFiles;
+    }
     std::deque<std::string> madeUp;
     std::vector<std::pair<std::size_t, std::string*>> renamed;
     // Where the count of each file name's stem and extension goes on, so
