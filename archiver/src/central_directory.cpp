@@ -184,6 +184,10 @@ std::optional<CentralDirectory> readCentralDirectory(ArchiveBytes& bytes, const 
         if (std::memcmp(end, kEndSignature, 4) != 0)
             continue;
         const std::uint64_t endOffset = tailStart + at;
+        // libzip refuses an end record whose comment runs past the file; it
+        // is shown the record without its comment, so that rule is kept here.
+        if (le16(end + 20) > size - endOffset - kEndSize)
+            continue;
         DirectoryPlace place{le16(end + 10), le32(end + 12), le32(end + 16), true, endOffset};
         const std::optional<DirectoryPlace> wide = zip64Place(bytes, endOffset);
         if (wide)

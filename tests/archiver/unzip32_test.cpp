@@ -303,12 +303,15 @@ TEST_F(Unzip32Test, CheckAcceptsOnlyConsistentZipArchives) {
     };
     QByteArray badLocal = bytes;
     badLocal[26] = char(badLocal[26] + 1); // local header's name length disagrees
+    QByteArray commentPastEnd = bytes;
+    commentPastEnd[commentPastEnd.size() - 2] = 5; // the end record's comment length
     const Bad table[] = {
         {"text.zip", "this is no zip archive"},
         {"zero.zip", ""},
         {"truncated.zip", bytes.left(bytes.size() / 2)},
         {"noend.zip", bytes.left(bytes.size() - 10)},
         {"badlocal.zip", badLocal, true},
+        {"commentpastend.zip", commentPastEnd},
     };
     for (const auto& [name, content, listable] : table) {
         test::writeBytes(path(name), content);
