@@ -9,10 +9,17 @@
 //     naming a directory from the first byte up to itself;
 //   oneName: entries all named s.pac, their count stored modulo 2^16 as
 //     writers without zip64 do;
-//   oneFileName: entries d000000/s.pac, d000001/s.pac, ...: one file name.
+//   oneFileName: entries d000000/s.pac, d000001/s.pac, ...: one file name;
+//   endRecordsOneDirectory: entries e0000000.pac, e0000001.pac, ..., then a
+//     comment full of end records, every one naming the real directory
+//     (libzip 1.7 checks every local header once for each end record it
+//     finds).
 // Info-ZIP's `unzip -l` runs on the same archives in the same run (it
-// refuses the endRecords ones); its CPU time (from wait4) is the
-// unzip_cpu_ms counter, since a loaded machine stretches wall times.
+// refuses the endRecords ones, and lists endRecordsOneDirectory with a
+// warning); its CPU time (from wait4) is the unzip_cpu_ms counter, since a
+// loaded machine stretches wall times. The time zone is settled first, as
+// the program settles it.
+#include "base/time_zone.h"
 #include "peer_command.h"
 #include "unzip32.h"
 
@@ -114,11 +121,31 @@ template <typename NameOf> Bytes manyEntriesArchive(std::size_t size, NameOf nam
     return entries + directory + endRecord(count, directory.size(), entries.size(), 0);
 }
 
+// Entries up to `size` less a comment of 64 KiB whose end records all name
+// the real directory.
+Bytes endRecordsOneDirectoryArchive(std::size_t size) {
+    const std::size_t comment = 0xFFFF / 22 * 22;
+    Bytes entries, directory;
+    std::size_t count = 0;
+    while (entries.size() + directory.size() + 22 + comment < size) {
+        char name[32];
+        std::snprintf(name, sizeof name, "e%07zu.pac", count++);
+        addEntry(entries, directory, name, "x");
+    }
+    const Bytes end = endRecord(count, directory.size(), entries.size(), 0);
+    Bytes archive = entries + directory + endRecord(count, directory.size(), entries.size(), comment);
+    while (archive.size() < entries.size() + directory.size() + 22 + comment)
+        archive += end;
+    return archive;
+}
+
 Bytes archiveOf(int kind, std::size_t size) {
     if (kind == 0)
         return endRecordsArchive(size);
     if (kind == 1)
         return manyEntriesArchive(size, [](std::size_t) { return Bytes("s.pac"); });
+    if (kind == 3)
+        return endRecordsOneDirectoryArchive(size);
     return manyEntriesArchive(size, [](std::size_t i) {
         char name[32];
         std::snprintf(name, sizeof name, "d%06zu/s.pac", i);
@@ -168,7 +195,9 @@ void list(benchmark::State& state, int kind) {
 void unzipList(benchmark::State& state, int kind) {
     const Copies copies(archiveOf(kind, static_cast<std::size_t>(state.range(0))));
     std::string path = copies.quoted[0].substr(1, copies.quoted[0].size() - 2);
-    ostrilo::bench::timePeerCommand(state, {"unzip", "-l", path}, "unzip_cpu_ms");
+    // unzip lists the archive with its end records in the comment, warning
+    // that the directory is not where the last one says (exit code 2).
+    ostrilo::bench::timePeerCommand(state, {"unzip", "-l", path}, "unzip_cpu_ms", kind == 3 ? 2 : 0);
     state.SetComplexityN(state.range(0));
 }
 
@@ -186,5 +215,18 @@ BENCHMARK_CAPTURE(unzipList, oneName, 1)->Apply(apply)->UseRealTime();
 BENCHMARK_CAPTURE(check, oneFileName, 2)->Apply(apply);
 BENCHMARK_CAPTURE(list, oneFileName, 2)->Apply(apply);
 BENCHMARK_CAPTURE(unzipList, oneFileName, 2)->Apply(apply)->UseRealTime();
+BENCHMARK_CAPTURE(check, endRecordsOneDirectory, 3)->Apply(apply);
+BENCHMARK_CAPTURE(list, endRecordsOneDirectory, 3)->Apply(apply);
+BENCHMARK_CAPTURE(unzipList, endRecordsOneDirectory, 3)->Apply(apply)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // As the program does at its start: without it glibc reads
+    // /etc/localtime again for each time libzip converts.
+    ostrilo::settleTimeZone();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -5,7 +5,10 @@
 # The archiver library (through ostrilo-unzip) against Info-ZIP unzip and
 # bsdtar on three generated archives: the check, the listing, and extracting
 # one entry. Prints medians and the ratios to the peers, and peak memory;
-# then one extraction inside a process that keeps the library loaded.
+# then one extraction inside a process that keeps the library loaded; then
+# the listing of a large archive of half-width katakana names (code page 932,
+# one byte each, three in UTF-8), whose listing text is larger than the
+# archive, against bsdtar (KATAKANA_MB sets its size, 182 by default).
 source "$(dirname "$0")/common.sh"
 driver="$build/ostrilo-unzip"
 cd "$scratch"
@@ -67,3 +70,39 @@ PY
 # Inside one process, as a run has the library: one -x after the check, in
 # archives of 30, 3,000 and 20,000 entries.
 "$build/bench_extract_one" --benchmark_format=console 2>/dev/null | grep -E 'median'
+
+# A listing larger than the archive: stored one-byte entries under 200-byte
+# half-width katakana names without the UTF-8 flag.
+python3 - "${KATAKANA_MB:-182}" <<'PY'
+import struct, sys, zlib
+target = int(sys.argv[1]) * 1000 * 1000
+kana = bytes(range(0xA6, 0xE0))
+crc = zlib.crc32(b'x')
+local, central, at, i = [], [], 0, 0
+while 2.07 * at < target:  # the central record is a little longer than the local one
+    stem = bytes(kana[(i // len(kana) ** k) % len(kana)] for k in range(4))
+    name = stem + kana * (196 // len(kana)) + kana[: 196 % len(kana)]
+    fixed = struct.pack('<HHHHHIIIHH', 10, 0, 0, 0, 0x5B21, crc, 1, 1, len(name), 0)
+    local.append(b'PK\3\4' + fixed + name + b'x')
+    central.append(b'PK\1\2' + struct.pack('<H', 0x0314) + fixed + struct.pack('<HHHII', 0, 0, 0, 0o100644 << 16, at) + name)
+    at += 30 + len(name) + 1
+    i += 1
+directory = b''.join(central)
+with open('katakana.zip', 'wb') as f:
+    f.write(b''.join(local))
+    f.write(directory)
+    f.write(b'PK\5\6' + struct.pack('<HHHHIIH', 0, 0, i & 0xFFFF, i & 0xFFFF, len(directory), at, 0))
+PY
+k="$scratch/katakana.zip"
+echo "katakana.zip: $(stat -c %s "$k") bytes, listing $("$driver" -l "$k" | wc -c) bytes"
+hyperfine -N --warmup 1 --runs 3 --export-json katakana.json \
+    -n list "$driver '-l \"$k\"'" -n bsdtar-tf "bsdtar -tf $k" >/dev/null
+python3 - <<'PY'
+import json
+r = {x['command']: x for x in json.load(open('katakana.json'))['results']}
+for name, x in r.items():
+    print(f"{name}: median {x['median']:.2f} s (user {x['user']:.2f} s, system {x['system']:.2f} s)")
+print(f"list / bsdtar -tf: {r['list']['median'] / r['bsdtar-tf']['median']:.2f}")
+PY
+echo "peak memory listing katakana.zip (KiB): ostrilo-unzip $(peak_kib "$driver" "-l \"$k\"")," \
+    "bsdtar $(peak_kib bsdtar -tf "$k")"

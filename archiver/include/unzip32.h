@@ -110,13 +110,16 @@ extern "C" {
 /* Non-zero while any call of this library is under way in the process. */
 UNZIP32_EXPORT int UnZipGetRunning(void);
 
-/* Non-zero when PATH (optionally enclosed in double quotes) is a zip archive
- * whose central directory, as the checks read it, is record by record the
- * one libzip reads (local header offsets included), whose local headers agree with the central directory on signature, name,
- * method and place (data descriptors are welcome), whose entries' data do not
- * overlap one another or run past their room, and whose sizes the file can
- * hold; 0 for anything else. MODE is accepted for compatibility and not
- * used. */
+/* Non-zero when PATH (optionally enclosed in double quotes) is a regular
+ * file (anything else, a FIFO or a device included, is refused without
+ * waiting on it, here and in every command) and a zip archive whose central
+ * directory is that of the last end record whose directory libzip, shown
+ * that end record alone, reads record by record as the checks read it (local
+ * header offsets included), whose local headers agree with the central
+ * directory on signature, name, method and place (data descriptors are
+ * welcome), whose entries' data do not overlap one another or run past their
+ * room, and whose sizes the file can hold; 0 for anything else. MODE is
+ * accepted for compatibility and not used. */
 UNZIP32_EXPORT int UnZipCheckArchive(const char* path, int mode);
 
 /* Runs COMMAND. WINDOW is not used. Leaves a zero-terminated text in OUTPUT,

@@ -85,8 +85,28 @@ void ArchiveBytes::forgetWindows() {
     libzipWindow_ = {};
 }
 
-zip_source_t* ArchiveBytes::newZipSource() {
+zip_source_t* ArchiveBytes::newZipSource(std::uint64_t shownUpTo, std::vector<std::uint8_t> shownTail) {
+    shownUpTo_ = std::min(shownUpTo, size_);
+    shownTail_ = std::move(shownTail);
+    position_ = 0;
     return zip_source_function_create(&ArchiveBytes::serve, this, nullptr);
+}
+
+bool ArchiveBytes::readShown(std::uint64_t offset, std::uint8_t* destination, std::size_t length) {
+    if (offset < shownUpTo_) {
+        const auto real = static_cast<std::size_t>(std::min<std::uint64_t>(length, shownUpTo_ - offset));
+        if (!read(offset, destination, real, libzipWindow_))
+            return false;
+        offset += real;
+        destination += real;
+        length -= real;
+    }
+    if (length == 0)
+        return true;
+    if (offset - shownUpTo_ > shownTail_.size() || length > shownTail_.size() - (offset - shownUpTo_))
+        return false;
+    std::memcpy(destination, shownTail_.data() + (offset - shownUpTo_), length);
+    return true;
 }
 
 zip_int64_t ArchiveBytes::serve(void* userdata, void* data, zip_uint64_t length, zip_source_cmd_t command) {
@@ -96,13 +116,13 @@ zip_int64_t ArchiveBytes::serve(void* userdata, void* data, zip_uint64_t length,
         self->position_ = 0;
         return 0;
     case ZIP_SOURCE_READ: {
-        const std::uint64_t left = self->size_ - std::min(self->position_, self->size_);
+        const std::uint64_t left = self->shownSize() - std::min(self->position_, self->shownSize());
         const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(length, left));
         if (self->watching_) {
             self->watched_ = self->position_;
             self->watching_ = false;
         }
-        if (!self->read(self->position_, data, wanted, self->libzipWindow_)) {
+        if (!self->readShown(self->position_, static_cast<std::uint8_t*>(data), wanted)) {
             zip_error_set(&self->error_, ZIP_ER_READ, EIO);
             return -1;
         }
@@ -117,7 +137,7 @@ zip_int64_t ArchiveBytes::serve(void* userdata, void* data, zip_uint64_t length,
         if (!st)
             return -1;
         zip_stat_init(st);
-        st->size = self->size_;
+        st->size = self->shownSize();
         st->valid |= ZIP_STAT_SIZE;
         return sizeof *st;
     }
@@ -125,7 +145,7 @@ zip_int64_t ArchiveBytes::serve(void* userdata, void* data, zip_uint64_t length,
         return zip_error_to_data(&self->error_, data, length);
     case ZIP_SOURCE_SEEK: {
         const zip_int64_t to =
-            zip_source_seek_compute_offset(self->position_, self->size_, data, length, &self->error_);
+            zip_source_seek_compute_offset(self->position_, self->shownSize(), data, length, &self->error_);
         if (to < 0)
             return -1;
         self->position_ = static_cast<std::uint64_t>(to);

@@ -34,9 +34,10 @@ public:
     // Forgets what the windows hold, so that the next reads see the file as
     // it is now.
     void forgetWindows();
-    // A libzip source over these bytes, for zip_open_from_source; it must
-    // not outlive this object.
-    zip_source_t* newZipSource();
+    // A libzip source for zip_open_from_source showing the archive's first
+    // `shownUpTo` bytes followed by `shownTail` in place of the rest; it must
+    // not outlive this object, and only the latest one may be read.
+    zip_source_t* newZipSource(std::uint64_t shownUpTo, std::vector<std::uint8_t> shownTail);
 
     // Where libzip next moves its reading position to, or reads from when
     // it reads without moving: the way to learn where libzip looks for an
@@ -52,6 +53,8 @@ public:
 
 private:
     static zip_int64_t serve(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command);
+    std::uint64_t shownSize() const { return shownUpTo_ + shownTail_.size(); }
+    bool readShown(std::uint64_t offset, std::uint8_t* destination, std::size_t length);
 
     int fd_ = -1;
     std::span<const std::uint8_t> memory_;
@@ -66,7 +69,9 @@ private:
     // in turn (a central record, then its local header): each has a window.
     Window window_;
     Window libzipWindow_;
-    // libzip's reading position and error.
+    // What libzip is shown, its reading position in that and its error.
+    std::uint64_t shownUpTo_ = 0;
+    std::vector<std::uint8_t> shownTail_;
     std::uint64_t position_ = 0;
     zip_error_t error_{};
     bool watching_ = false;

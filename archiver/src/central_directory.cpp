@@ -19,6 +19,8 @@ constexpr std::size_t kZip64LocatorSize = 20;
 constexpr std::size_t kZip64EndSize = 56;
 constexpr std::size_t kCentralSize = 46;
 constexpr std::size_t kLongestComment = 0xFFFF;
+// How much of a file's end libzip searches for end records.
+constexpr std::size_t kSearchedEnd = kLongestComment + kEndSize + kZip64LocatorSize;
 constexpr std::uint16_t kZip64ExtraId = 0x0001;
 constexpr std::uint16_t kUnicodePathExtraId = 0x7075;
 // The end record's 16-bit entry count: writers without zip64 store a larger
@@ -151,9 +153,22 @@ std::optional<std::vector<CentralRecord>> readRecords(ArchiveBytes& bytes, const
     return records;
 }
 
+// The archive up to the end record at `endOffset` (and its zip64 locator),
+// then that record alone.
+std::optional<ShownArchive> shownWith(ArchiveBytes& bytes, const std::uint8_t* end, std::uint64_t endOffset,
+                                      bool zip64) {
+    const std::uint64_t upTo = zip64 ? endOffset - kZip64LocatorSize : endOffset;
+    std::vector<std::uint8_t> tail(kSearchedEnd + (endOffset - upTo) + kEndSize, 0);
+    std::uint8_t* record = tail.data() + tail.size() - kEndSize;
+    if (zip64 && !bytes.read(upTo, record - kZip64LocatorSize, kZip64LocatorSize))
+        return std::nullopt;
+    std::memcpy(record, end, kEndSize - 2); // the comment's length stays zero
+    return ShownArchive{upTo, std::move(tail)};
+}
+
 } // namespace
 
-std::optional<CentralDirectory> readCentralDirectory(ArchiveBytes& bytes, std::uint64_t expected,
+std::optional<CentralDirectory> readCentralDirectory(ArchiveBytes& bytes, const OpenInLibzip& open,
                                                      const LibzipAgrees& agrees) {
     const std::uint64_t size = bytes.size();
     if (size < kEndSize)
@@ -163,26 +178,42 @@ std::optional<CentralDirectory> readCentralDirectory(ArchiveBytes& bytes, std::u
     if (!bytes.read(tailStart, tail.data(), tail.size()))
         return std::nullopt;
     std::set<DirectoryPlace> tried;
-    std::uint64_t budget = 2 * size;
+    std::uint64_t budget = 3 * size;
     for (std::size_t at = tail.size() - kEndSize + 1; at-- > 0;) {
         const std::uint8_t* end = tail.data() + at;
         if (std::memcmp(end, kEndSignature, 4) != 0)
             continue;
-        DirectoryPlace place{le16(end + 10), le32(end + 12), le32(end + 16), true, tailStart + at};
-        if (const std::optional<DirectoryPlace> wide = zip64Place(bytes, tailStart + at))
+        const std::uint64_t endOffset = tailStart + at;
+        // libzip refuses an end record whose comment runs past the file; it
+        // is shown the record without its comment, so that rule is kept here.
+        if (le16(end + 20) > size - endOffset - kEndSize)
+            continue;
+        DirectoryPlace place{le16(end + 10), le32(end + 12), le32(end + 16), true, endOffset};
+        const std::optional<DirectoryPlace> wide = zip64Place(bytes, endOffset);
+        if (wide)
             place = *wide;
-        const bool countFits =
-            place.shortCount ? place.count == expected % kShortCountRange : place.count == expected;
         // libzip reads no directory that runs into its own end record.
-        if (!countFits || place.offset > place.limit || place.size > place.limit - place.offset ||
+        if (place.offset > place.limit || place.size > place.limit - place.offset || place.size > budget ||
             !tried.insert(place).second)
             continue;
         std::uint8_t signature[4];
-        if (expected > 0 && (!bytes.read(place.offset, signature, sizeof signature) ||
-                             std::memcmp(signature, kCentralSignature, 4) != 0))
+        if (place.count > 0 && (!bytes.read(place.offset, signature, sizeof signature) ||
+                                std::memcmp(signature, kCentralSignature, 4) != 0))
+            continue;
+        std::optional<ShownArchive> shown = shownWith(bytes, end, endOffset, wide.has_value());
+        if (!shown)
+            continue;
+        // libzip reads the whole directory as it opens the archive.
+        budget -= place.size;
+        const std::optional<std::uint64_t> expected = open(std::move(*shown));
+        if (!expected)
+            continue;
+        const bool countFits =
+            place.shortCount ? place.count == *expected % kShortCountRange : place.count == *expected;
+        if (!countFits)
             continue;
         if (std::optional<std::vector<CentralRecord>> records =
-                readRecords(bytes, place, expected, agrees, budget))
+                readRecords(bytes, place, *expected, agrees, budget))
             return CentralDirectory{place.offset, std::move(*records)};
     }
     return std::nullopt;

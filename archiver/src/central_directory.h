@@ -37,17 +37,31 @@ struct CentralDirectory {
     std::vector<CentralRecord> records; // in directory order, as libzip indexes them
 };
 
-// Whether `record` is what libzip read for its entry of that index.
+// The archive as libzip is shown it: its first `upTo` bytes, then `tail`,
+// which holds the chosen end record alone (with the zip64 locator before it,
+// when it has one), its comment dropped, behind enough zeros that libzip's
+// search for end records finds no other. libzip tries every end record it
+// finds, and checks every local header for each once there are two: shown
+// one, it reads one directory.
+struct ShownArchive {
+    std::uint64_t upTo;
+    std::vector<std::uint8_t> tail;
+};
+
+// libzip opened on `shown`: the entry count it read, null when it cannot open
+// it. Whatever it opened stays open until the next call.
+using OpenInLibzip = std::function<std::optional<std::uint64_t>(ShownArchive shown)>;
+// Whether `record` is what the libzip opened last read as its entry of that
+// index.
 using LibzipAgrees = std::function<bool(std::uint64_t index, const CentralRecord& record)>;
 
-// The central directory libzip read, found among the archive's
-// end-of-directory records (from the last one back) and proven record by
-// record with `agrees`; null when none is. `expected` is the entry count
-// libzip found. A candidate costs a few bytes until its directory starts
-// with a record's signature, each directory place is read once, and the
-// records read in all never pass twice the archive's size: no archive makes
-// the search cost more than reading it twice.
-std::optional<CentralDirectory> readCentralDirectory(ArchiveBytes& bytes, std::uint64_t expected,
+// The central directory of the archive's last end record whose directory
+// libzip, shown that end record alone, reads record by record as the library
+// does (`agrees`); null when none is. A candidate costs a few bytes until its
+// directory starts with a record's signature, each directory place is read
+// once, and the directories libzip and the library read in all never pass
+// three times the archive's size.
+std::optional<CentralDirectory> readCentralDirectory(ArchiveBytes& bytes, const OpenInLibzip& open,
                                                      const LibzipAgrees& agrees);
 
 // The central record standing at `at`, read afresh.

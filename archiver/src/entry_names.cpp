@@ -4,9 +4,11 @@
 #include "entry_names.h"
 
 #include <cerrno>
+#include <deque>
 #include <iconv.h>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace unzip32 {
 namespace {
@@ -65,6 +67,8 @@ public:
             out.assign(raw.size(), '_');
             return out;
         }
+        // Three bytes of UTF-8 at most for each byte of code page 932.
+        out.reserve(3 * raw.size());
         char buffer[256];
         char* in = const_cast<char*>(raw.data());
         std::size_t inLeft = raw.size();
@@ -81,6 +85,9 @@ public:
                 ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
             }
         }
+        // Grown by appending, a name would keep up to twice its length for
+        // as long as the archive is listed.
+        out.shrink_to_fit();
         return out;
     }
 
@@ -116,45 +123,57 @@ std::string listedName(std::string_view raw, bool markedUtf8) {
 }
 
 std::vector<std::string> distinctNames(std::vector<std::string> names) {
+    // The sets hold views of the names, never copies: a listing of a few
+    // hundred megabytes would otherwise be held five times over. So the
+    // names stay as they are until the end, and the made-up ones live apart.
     // Every name and file name the entries bring is reserved, so that a
     // made-up name never takes one an entry has of its own.
-    std::unordered_set<std::string> reservedNames(names.begin(), names.end());
-    std::unordered_set<std::string> reservedFiles;
-    for (const std::string& name : names)
+    // Each set is sized once for all the names, never rehashed as it fills.
+    std::unordered_set<std::string_view> reservedNames, reservedFiles, takenNames, takenFiles;
+    for (auto* set : {&reservedNames, &reservedFiles, &takenNames, &takenFiles})
+        set->reserve(names.size());
+    for (const std::string& name : names) {
+        reservedNames.emplace(name);
         reservedFiles.emplace(fileNameOf(name));
-    std::unordered_set<std::string> takenNames, takenFiles;
+    }
+    std::deque<std::string> madeUp;
+    std::vector<std::pair<std::size_t, std::string*>> renamed;
     // Where the count of each file name's stem and extension goes on, so
     // that many entries of one name are told apart in one pass.
     std::unordered_map<std::string, unsigned> nextNumber;
-    for (std::string& name : names) {
-        std::string file(fileNameOf(name));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        const std::string_view file = fileNameOf(name);
         if (!takenNames.contains(name) && (file.empty() || !takenFiles.contains(file))) {
             takenNames.insert(name);
             if (!file.empty())
-                takenFiles.insert(std::move(file));
+                takenFiles.insert(file);
             continue;
         }
         const std::size_t folder = name.find_last_of("/\\");
         std::size_t dot = name.rfind('.');
         if (dot == std::string::npos || (folder != std::string::npos && dot <= folder + 1) || dot == 0)
             dot = name.size();
-        std::string key = file.empty() ? name : file;
+        std::string key(file.empty() ? std::string_view(name) : file);
         unsigned& number = nextNumber.try_emplace(std::move(key), 2).first->second;
         for (;; ++number) {
             std::string candidate = name.substr(0, dot) + "~" + std::to_string(number) + name.substr(dot);
-            std::string candidateFile(fileNameOf(candidate));
+            const std::string_view candidateFile = fileNameOf(candidate);
             if (reservedNames.contains(candidate) || takenNames.contains(candidate) ||
                 (!candidateFile.empty() &&
                  (reservedFiles.contains(candidateFile) || takenFiles.contains(candidateFile))))
                 continue;
-            takenNames.insert(candidate);
-            if (!candidateFile.empty())
-                takenFiles.insert(std::move(candidateFile));
-            name = std::move(candidate);
+            const std::string& kept = madeUp.emplace_back(std::move(candidate));
+            takenNames.insert(kept);
+            if (const std::string_view keptFile = fileNameOf(kept); !keptFile.empty())
+                takenFiles.insert(keptFile);
+            renamed.emplace_back(i, &madeUp.back());
             ++number;
             break;
         }
     }
+    for (const auto& [index, name] : renamed)
+        names[index] = std::move(*name);
     return names;
 }
 

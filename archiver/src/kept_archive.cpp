@@ -20,18 +20,31 @@ bool sameFile(const struct stat& a, const struct stat& b) {
            sameTime(a.st_mtim, b.st_mtim) && sameTime(a.st_ctim, b.st_ctim);
 }
 
+// The file at `path` for reading, or -1 when it is not a regular file. It is
+// opened without blocking, so that a FIFO (or a device) standing there cannot
+// hold the call, and only a regular file is read.
+int openRegularFile(const std::string& path, struct stat& file) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 OpenArchive* KeptArchive::get(const std::string& path) {
     // The file is identified by the descriptor it is read through, so a
     // file replaced between the look and the read cannot pass for the old.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat file {};
-    if (fd < 0 || ::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
-        if (fd >= 0)
-            ::close(fd);
+    const int fd = openRegularFile(path, file);
+    if (fd < 0)
         return nullptr;
-    }
     if (archive_ && path_ == path && sameFile(file_, file)) {
         ::close(fd);
         return archive_.get();

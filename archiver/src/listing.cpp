@@ -10,7 +10,12 @@ namespace unzip32 {
 
 std::string formatListing(const std::vector<ListedEntry>& entries) {
     std::string text = "Name Size Modified\n---- ---- --------\n";
-    text.reserve(text.size() + entries.size() * 48 + 64);
+    // Reserved whole: growing a listing of hundreds of megabytes by
+    // doubling would hold it one and a half times over while it moves.
+    std::size_t length = text.size() + 128;
+    for (const ListedEntry& entry : entries)
+        length += entry.name.size() + 48;
+    text.reserve(length);
     zip_uint64_t total = 0;
     char fields[64];
     for (const ListedEntry& entry : entries) {

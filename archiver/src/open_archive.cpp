@@ -7,13 +7,14 @@
 #include "entry_names.h"
 #include "listing.h"
 
-#include <cstring>
 #include <sys/stat.h>
+#include <utility>
 
 namespace unzip32 {
 namespace {
 
 constexpr zip_uint32_t kDosFolderAttribute = 0x10;
+constexpr std::uint16_t kUtf8Flag = 0x0800;
 
 bool isFileEntry(zip_t* archive, zip_uint64_t index, std::string_view rawName) {
     if (rawName.empty() || rawName.back() == '/' || rawName.back() == '\\')
@@ -31,16 +32,17 @@ bool isFileEntry(zip_t* archive, zip_uint64_t index, std::string_view rawName) {
     return true;
 }
 
-std::optional<std::string> listedNameAt(zip_t* archive, zip_uint64_t index) {
+std::optional<std::string> listedNameAt(zip_t* archive, zip_uint64_t index, const CentralRecord& record) {
     const char* raw = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
     if (!raw || !isFileEntry(archive, index, raw))
         return std::nullopt;
     if (isValidUtf8(raw))
         return listedName(raw, true);
-    // Without the UTF-8 flag the strict reading converts from code page 437,
-    // so a name that is not ASCII reads differently from its raw bytes.
-    const char* strict = zip_get_name(archive, index, ZIP_FL_ENC_STRICT);
-    return listedName(raw, strict && std::strcmp(strict, raw) == 0);
+    // Taken as it stands only when the archive marks it as UTF-8, which
+    // libzip then takes it for too. libzip's strict reading tells nearly the
+    // same, but keeps a code page 437 copy of every name it is asked for as
+    // long as the archive is open: three times the name, for every entry.
+    return listedName(raw, (record.flags & kUtf8Flag) != 0);
 }
 
 // Where libzip looks for each entry's local header, learnt once per entry by
@@ -98,28 +100,36 @@ bool libzipRead(zip_t* zip, LibzipLocalOffsets& offsets, std::uint64_t index, co
 } // namespace
 
 std::unique_ptr<OpenArchive> OpenArchive::open(std::unique_ptr<ArchiveBytes> bytes) {
-    zip_source_t* source = bytes->newZipSource();
-    if (!source)
-        return nullptr;
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_t* zip = zip_open_from_source(source, ZIP_RDONLY, &error);
-    zip_error_fini(&error);
-    if (!zip) {
-        zip_source_free(source);
-        return nullptr;
-    }
-    const zip_int64_t count = zip_get_num_entries(zip, 0);
-    std::optional<CentralDirectory> directory;
-    if (count >= 0) {
-        LibzipLocalOffsets offsets(zip, *bytes, static_cast<std::uint64_t>(count));
-        directory = readCentralDirectory(*bytes, static_cast<std::uint64_t>(count),
-                                         [&](std::uint64_t index, const CentralRecord& record) {
-                                             return libzipRead(zip, offsets, index, record);
-                                         });
-    }
+    zip_t* zip = nullptr;
+    std::optional<LibzipLocalOffsets> offsets;
+    const auto openShown = [&](ShownArchive shown) -> std::optional<std::uint64_t> {
+        offsets.reset();
+        if (zip)
+            zip_discard(std::exchange(zip, nullptr));
+        zip_source_t* source = bytes->newZipSource(shown.upTo, std::move(shown.tail));
+        if (!source)
+            return std::nullopt;
+        zip_error_t error;
+        zip_error_init(&error);
+        zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+        zip_error_fini(&error);
+        if (!zip) {
+            zip_source_free(source);
+            return std::nullopt;
+        }
+        const zip_int64_t count = zip_get_num_entries(zip, 0);
+        if (count < 0)
+            return std::nullopt;
+        offsets.emplace(zip, *bytes, static_cast<std::uint64_t>(count));
+        return static_cast<std::uint64_t>(count);
+    };
+    std::optional<CentralDirectory> directory =
+        readCentralDirectory(*bytes, openShown, [&](std::uint64_t index, const CentralRecord& record) {
+            return libzipRead(zip, *offsets, index, record);
+        });
     if (!directory) {
-        zip_discard(zip);
+        if (zip)
+            zip_discard(zip);
         return nullptr;
     }
     return std::unique_ptr<OpenArchive>(new OpenArchive(std::move(bytes), zip, std::move(*directory)));
@@ -139,7 +149,7 @@ const std::vector<ListedEntry>& OpenArchive::entries() {
     std::vector<std::string> names;
     std::vector<ListedEntry> entries;
     for (zip_uint64_t i = 0; i < directory_.records.size(); ++i) {
-        if (std::optional<std::string> name = listedNameAt(zip_, i)) {
+        if (std::optional<std::string> name = listedNameAt(zip_, i, directory_.records[i])) {
             names.push_back(std::move(*name));
             entries.push_back({i, {}, directory_.records[i].size, 0});
         }

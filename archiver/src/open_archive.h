@@ -31,8 +31,9 @@ struct ListedEntry {
 // stays the same.
 class OpenArchive {
 public:
-    // Null when libzip cannot open the bytes or no central directory in them
-    // is, record by record, the one libzip read.
+    // Null when no end record in the bytes names a central directory that
+    // libzip, shown that end record alone, reads record by record as the
+    // library does.
     static std::unique_ptr<OpenArchive> open(std::unique_ptr<ArchiveBytes> bytes);
     ~OpenArchive();
     OpenArchive(const OpenArchive&) = delete;

@@ -24,7 +24,7 @@ Outcome runCommand(const char* command, const ArchiveFinder& find) {
     if (!archive)
         return {UNZIP32_ERROR_ARCHIVE, "cannot open archive: " + path + "\n"};
     if (list)
-        return {UNZIP32_OK, archive->listing()};
+        return {UNZIP32_OK, {}, &archive->listing()};
     ExtractResult result = name ? nameToBeWritten(*archive, w[2]) : extractEntry(*archive, w[3], w[4]);
     if (result.code != UNZIP32_OK)
         result.message += "\n";

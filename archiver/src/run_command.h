@@ -7,12 +7,18 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace unzip32 {
 
 struct Outcome {
     int code;
-    std::string text;
+    std::string message;
+    // A listing is the archive's own text, not a copy: valid for as long as
+    // the archive it came from is.
+    const std::string* listing = nullptr;
+
+    std::string_view text() const { return listing ? std::string_view(*listing) : std::string_view(message); }
 };
 
 // Finds the archive a command names: null when it cannot be opened.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <string_view>
 
 namespace unzip32 {
 namespace {
@@ -25,7 +26,7 @@ public:
 };
 
 // Leaves as much of the text as fits, in whole lines, zero-terminated.
-int putOutput(const std::string& text, char* output, unsigned long size, int code) {
+int putOutput(std::string_view text, char* output, unsigned long size, int code) {
     if (!output || size == 0)
         return code != UNZIP32_OK ? code : (text.empty() ? code : UNZIP32_ERROR_OUTPUT_TOO_SMALL);
     if (text.size() < size) {
@@ -34,8 +35,8 @@ int putOutput(const std::string& text, char* output, unsigned long size, int cod
         return code;
     }
     // The last line end that leaves room for the terminator.
-    std::size_t keep = size >= 2 ? text.rfind('\n', size - 2) : std::string::npos;
-    keep = keep == std::string::npos ? 0 : keep + 1;
+    std::size_t keep = size >= 2 ? text.rfind('\n', size - 2) : std::string_view::npos;
+    keep = keep == std::string_view::npos ? 0 : keep + 1;
     std::memcpy(output, text.data(), keep);
     output[keep] = '\0';
     return code != UNZIP32_OK ? code : UNZIP32_ERROR_OUTPUT_TOO_SMALL;
@@ -74,7 +75,7 @@ int UnZip(void* /*window*/, const char* command, char* output, unsigned long siz
     try {
         const std::lock_guard lock(unzip32::callMutex);
         const unzip32::Outcome outcome = unzip32::runCommand(command, unzip32::findKept);
-        return unzip32::putOutput(outcome.text, output, size, outcome.code);
+        return unzip32::putOutput(outcome.text(), output, size, outcome.code);
     } catch (const std::exception& e) {
         return unzip32::putOutput(std::string("internal error: ") + e.what() + "\n", output, size,
                                   UNZIP32_ERROR_DESTINATION);

@@ -35,8 +35,11 @@ bool isCopyPartial(const QByteArray& name, const QByteArray& pid) {
 }
 
 bool copyFileReplacing(const QString& source, const QString& target) {
-    const FileDescriptor in(::open(bytesFromText(source).constData(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0)
+    // Whatever stands at the source now, a FIFO put there must not hold the
+    // copy up: only a plain file is copied.
+    const FileDescriptor in(::open(bytesFromText(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     const QByteArray targetPath = bytesFromText(target);
     QByteArray partialPath =

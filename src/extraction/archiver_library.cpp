@@ -6,12 +6,18 @@
 #include "unzip32.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <limits>
 
 namespace ostrilo {
 namespace {
 
 constexpr unsigned long kFirstOutputSize = 4095;
-constexpr unsigned long kLargestOutputSize = 1UL << 30;
+// The most a buffer (with the byte beyond it) can hold, whatever the width of
+// unsigned long.
+constexpr unsigned long kLargestOutputSize = static_cast<unsigned long>(
+    std::min<unsigned long long>(std::numeric_limits<unsigned long>::max(),
+                                 static_cast<unsigned long long>(std::numeric_limits<qsizetype>::max()) - 1));
 
 } // namespace
 
@@ -61,19 +67,27 @@ bool ArchiverLibrary::checkArchive(const QByteArray& quotedPath) const {
 }
 
 int ArchiverLibrary::unZip(const QByteArray& command, QByteArray& output, unsigned long size) const {
-    // One byte more than the library is told, so the text always ends.
-    output = QByteArray(static_cast<qsizetype>(size) + 1, '\0');
+    // One byte more than the library is told, so the text always ends. The
+    // buffer is not filled beforehand: pages the text does not reach are
+    // never touched, so a buffer larger than its text costs no memory.
+    output = QByteArray();
+    output = QByteArray(static_cast<qsizetype>(size) + 1, Qt::Uninitialized);
+    output[0] = '\0';
+    output[static_cast<qsizetype>(size)] = '\0';
     const int result = unZip_(nullptr, command.constData(), output.data(), size);
     output.truncate(static_cast<qsizetype>(qstrnlen(output.constData(), static_cast<size_t>(output.size()))));
     return result;
 }
 
 int ArchiverLibrary::unZipWhole(const QByteArray& command, QByteArray& output) const {
-    // Each try lists the archive again, so the buffer grows fast.
-    for (unsigned long size = kFirstOutputSize;; size = size * 16 + 15) {
+    // Doubling keeps the buffer under twice the text and the copies the
+    // tries make under twice the text in all (the library keeps what it
+    // worked out for the archive, so a try costs little more than its copy).
+    for (unsigned long size = kFirstOutputSize;;) {
         const int result = unZip(command, output, size);
         if (result != UNZIP32_ERROR_OUTPUT_TOO_SMALL || size >= kLargestOutputSize)
             return result;
+        size = size > kLargestOutputSize / 2 ? kLargestOutputSize : size * 2 + 1;
     }
 }
 

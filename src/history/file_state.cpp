@@ -48,11 +48,15 @@ FileState fileStateAt(const QByteArray& path) {
     state.kind = FileState::Kind::Other;
     if (!S_ISREG(st.st_mode))
         return state;
-    const FileDescriptor fd(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    // The name may have been swapped for a FIFO since the look: opened
+    // without waiting, and looked at again.
+    const FileDescriptor fd(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) {
         state.error = errno;
         return state;
     }
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return state;
     const std::optional<QString> digest = digestOfDescriptor(fd.get());
     if (!digest) {
         state.error = errno;

@@ -159,6 +159,39 @@ TEST_F(HostileArchiveTest, EndRecordsInTheCommentCostNoMoreThanTheirOwnBytes) {
     EXPECT_LT(bytesReadSoFar() - before, 4 * bytes.size());
 }
 
+TEST_F(HostileArchiveTest, EndRecordsInTheCommentNamingTheRealDirectoryAreReadOnce) {
+    // Every one of thousands of end records names the one real directory:
+    // libzip, finding several, would check every local header once for each.
+    constexpr int kEntries = 300;
+    QByteArray entries, directory;
+    for (int i = 0; i < kEntries; ++i) {
+        const QByteArray name = "e" + QByteArray::number(i) + ".pac";
+        const QByteArray data(2000, static_cast<char>('a' + i % 26));
+        directory += test::centralRecord(name, data, static_cast<quint32>(entries.size()));
+        entries += test::localEntry(name, data);
+    }
+    const QByteArray end = test::endRecord(kEntries, static_cast<quint32>(directory.size()),
+                                           static_cast<quint32>(entries.size()));
+    QByteArray comment;
+    while (comment.size() + 22 <= 0xFFFF)
+        comment += end;
+    const QByteArray bytes =
+        entries + directory +
+        test::endRecord(kEntries, static_cast<quint32>(directory.size()),
+                        static_cast<quint32>(entries.size()), static_cast<quint16>(comment.size())) +
+        comment;
+    const QString archive = path("ends.zip");
+    test::writeBytes(archive, bytes);
+
+    const long long before = bytesReadSoFar();
+    ASSERT_GE(before, 0);
+    EXPECT_NE(UnZipCheckArchive(quoted(archive).constData(), 1), 0);
+    EXPECT_EQ(unzip("-l " + quoted(archive)).text.count('\n'), kEntries + 4);
+    EXPECT_EQ(extract(archive, "e299.pac").code, UNZIP32_OK);
+    EXPECT_LT(bytesReadSoFar() - before, 4 * bytes.size());
+    EXPECT_EQ(test::readBytes(path("out/e299.pac")), QByteArray(2000, 'a' + 299 % 26));
+}
+
 TEST_F(HostileArchiveTest, CountStoredModuloSixteenBitsIsTakenFromAConsistentDirectory) {
     constexpr int kEntries = 70000;
     QByteArray entries, directory;

@@ -11,9 +11,13 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -196,6 +200,57 @@ TEST_F(Unzip32Test, ChangedOrReplacedArchiveIsReadAfresh) {
     }
 }
 
+// Opens the writing end of a FIFO every two seconds for as long as it lives,
+// which lets a reader blocked in opening it go on; counts the times a reader
+// was there. Calls that do not block are over long before the first look.
+class FifoReleaser {
+public:
+    explicit FifoReleaser(const QString& fifo) : path_(QFile::encodeName(fifo)), thread_([this] { run(); }) {}
+    ~FifoReleaser() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    int released() const { return released_; }
+
+private:
+    void run() {
+        std::unique_lock lock(mutex_);
+        while (!wake_.wait_for(lock, std::chrono::seconds(2), [this] { return stop_; })) {
+            const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                ++released_;
+                ::close(fd);
+            }
+        }
+    }
+
+    QByteArray path_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::atomic<int> released_{0};
+    std::thread thread_;
+};
+
+TEST_F(Unzip32Test, ArchiveReplacedByAFifoIsRefusedWithoutWaitingForAWriter) {
+    const QString archive = zipOf({{"dog.pac", "good dog"}});
+    ASSERT_NE(UnZipCheckArchive(quoted(archive).constData(), 1), 0);
+    ASSERT_TRUE(QFile::remove(archive));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(archive).constData(), 0644), 0);
+
+    const FifoReleaser releaser(archive);
+    EXPECT_EQ(UnZipCheckArchive(quoted(archive).constData(), 1), 0);
+    EXPECT_EQ(unzip("-l " + quoted(archive)).code, UNZIP32_ERROR_ARCHIVE);
+    EXPECT_EQ(unzip("-n " + quoted(archive) + " dog.pac").code, UNZIP32_ERROR_ARCHIVE);
+    EXPECT_EQ(extract(archive, "dog.pac", path("out")).code, UNZIP32_ERROR_ARCHIVE);
+    EXPECT_EQ(releaser.released(), 0) << "a call waited for a writer";
+    EXPECT_FALSE(QFile::exists(path("out/dog.pac")));
+}
+
 TEST_F(Unzip32Test, EmptyArchiveListsHeaderAndFooterOnly) {
     test::writeBytes(path("empty.zip"), test::emptyZip());
     EXPECT_NE(UnZipCheckArchive(quoted(path("empty.zip")).constData(), 1), 0);
@@ -248,12 +303,15 @@ TEST_F(Unzip32Test, CheckAcceptsOnlyConsistentZipArchives) {
     };
     QByteArray badLocal = bytes;
     badLocal[26] = char(badLocal[26] + 1); // local header's name length disagrees
+    QByteArray commentPastEnd = bytes;
+    commentPastEnd[commentPastEnd.size() - 2] = 5; // the end record's comment length
     const Bad table[] = {
         {"text.zip", "this is no zip archive"},
         {"zero.zip", ""},
         {"truncated.zip", bytes.left(bytes.size() / 2)},
         {"noend.zip", bytes.left(bytes.size() - 10)},
         {"badlocal.zip", badLocal, true},
+        {"commentpastend.zip", commentPastEnd},
     };
     for (const auto& [name, content, listable] : table) {
         test::writeBytes(path(name), content);

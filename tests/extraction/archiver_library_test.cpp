@@ -6,7 +6,9 @@
 #include "unzip32.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace ostrilo {
@@ -51,6 +53,37 @@ TEST(ArchiverLibraryTest, LongListingIsReadWhole) {
     EXPECT_EQ(library->unZipWhole(command, output), UNZIP32_OK);
     EXPECT_EQ(output.count('\n'), 3004);
     EXPECT_TRUE(output.contains("\nentry-2999.pac 1 "));
+}
+
+// The buffer of a listing that does not fit is asked for again, larger: it
+// stays under twice the listing, and so do the copies of all the tries.
+TEST(ArchiverLibraryTest, OutputGrowsToUnderTwiceTheListing) {
+    QTemporaryDir dir;
+    const QString sizeLog = dir.path() + "/sizes.log";
+    qputenv("STANDIN_SIZE_LOG", QFile::encodeName(sizeLog));
+    const auto library = ArchiverLibrary::load({standIn("libstandin_unzip32.so")});
+    ASSERT_NE(library, nullptr);
+    for (const qsizetype length : {qsizetype{100}, qsizetype{4095}, qsizetype{100000}, qsizetype{3000001}}) {
+        QByteArray listing;
+        for (int line = 0; listing.size() < length; ++line)
+            listing += "entry-" + QByteArray::number(line) + ".pac 1 2026-12-17 01:00\n";
+        listing.truncate(length);
+        qputenv("STANDIN_LISTING", listing);
+        QFile::remove(sizeLog);
+        QByteArray output;
+        EXPECT_EQ(library->unZipWhole("-l \"a.zip\"", output), UNZIP32_OK) << length;
+        EXPECT_EQ(output, listing) << length;
+        qulonglong asked = 0, largest = 0;
+        for (const QByteArray& size : test::readBytes(sizeLog).split('\n'))
+            if (!size.isEmpty()) {
+                asked += size.toULongLong();
+                largest = std::max(largest, size.toULongLong());
+            }
+        EXPECT_LT(largest, std::max<qulonglong>(2 * length + 2, 4096)) << length;
+        EXPECT_LT(asked, std::max<qulonglong>(4 * length + 4, 4096)) << length;
+    }
+    qunsetenv("STANDIN_LISTING");
+    qunsetenv("STANDIN_SIZE_LOG");
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 /* A stand-in for the archiver library that the tests script through the
  * environment: STANDIN_BUSY (non-zero: busy), STANDIN_LISTING (the listing
  * text), STANDIN_EXTRACT_RESULT (the result of -x; 0 writes nothing either)
- * and STANDIN_LOG (a file that receives one line per call). Built once with
+ * STANDIN_LOG (a file that receives one line per call) and STANDIN_SIZE_LOG
+ * (a file that receives the output size of each listing). A listing that does
+ * not fit is cut and answered as the real library answers it. Built once with
  * all three entry points and once without UnZipCheckArchive. */
 #include <stdio.h>
 #include <stdlib.h>
@@ -42,12 +44,23 @@ EXPORT int UnZipCheckArchive(const char* path, int mode) {
 EXPORT int UnZip(void* window, const char* command, char* output, unsigned long size) {
     (void)window;
     logCall("unzip", command);
-    const char* text = strncmp(command, "-l ", 3) == 0 ? getenv("STANDIN_LISTING") : "";
+    const int list = strncmp(command, "-l ", 3) == 0;
+    const char* text = list ? getenv("STANDIN_LISTING") : "";
     if (!text)
         text = "";
+    if (list) {
+        const char* path = getenv("STANDIN_SIZE_LOG");
+        FILE* log = path ? fopen(path, "a") : NULL;
+        if (log) {
+            fprintf(log, "%lu\n", size);
+            fclose(log);
+        }
+    }
     if (size > 0) {
         strncpy(output, text, size - 1);
         output[size - 1] = '\0';
     }
+    if (list && strlen(text) >= size)
+        return 1; /* the output was too small */
     return strncmp(command, "-x ", 3) == 0 ? envNumber("STANDIN_EXTRACT_RESULT", 1) : 0;
 }

@@ -127,12 +127,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (archive->consistent())
         checkLibzipReadsWhatWasChecked(*archive, std::span(data, size));
     const unzip32::Outcome listing = unzip32::runCommand("-l \"input.zip\"", find);
-    const ostrilo::ListingEntries entries = ostrilo::ReadListing(listing.text);
+    const ostrilo::ListingEntries entries = ostrilo::ReadListing(listing.text());
     for (const std::string& name : entries.names) {
         const unzip32::Outcome named = unzip32::runCommand(("-n \"input.zip\" " + name).c_str(), find);
         const std::string command = "-x -j \"input.zip\" \"" + scratch.out.string() + "/\" " + name;
         const unzip32::Outcome extracted = unzip32::runCommand(command.c_str(), find);
-        if (named.code != extracted.code || (named.code == 0 && named.text != extracted.text))
+        if (named.code != extracted.code || (named.code == 0 && named.text() != extracted.text()))
             std::abort();
     }
     scratch.checkAndClear();

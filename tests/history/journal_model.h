@@ -83,9 +83,16 @@ public:
             layer.undone = true;
             return Outcome::Deferred;
         }
-        if (f.changedByUser)
-            return Outcome::LeftChanged;
         layer.undone = true;
+        if (f.changedByUser) {
+            // The user's change is what the undo would give back: done.
+            if (*f.changedByUser == f.expected(layers)) {
+                f.changedByUser.reset();
+                return Outcome::Done;
+            }
+            layer.undone = false;
+            return Outcome::LeftChanged;
+        }
         return Outcome::Done;
     }
 
