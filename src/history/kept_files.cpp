@@ -102,15 +102,10 @@ int KeptFiles::keep(const QByteArray& path, KeptFile& kept, const JournalLocks& 
         return lastError();
     if (!S_ISREG(st.st_mode))
         return EINVAL;
-    QByteArray partialPath;
-    FileDescriptor copy(createPartial(folder_, partialPath));
-    if (copy.get() < 0)
+    const std::optional<QString> digest = digestOfDescriptor(source.get());
+    if (!digest)
         return lastError();
-    PartialFile partial(partialPath);
-    if (const int error = cloneOrCopy(source.get(), copy.get(), kept.digest))
-        return error;
-    if (::fsync(copy.get()) != 0 || !copy.close())
-        return lastError();
+    kept.digest = *digest;
     kept.mode = st.st_mode & 07777;
     kept.owner = st.st_uid;
     kept.group = st.st_gid;
@@ -118,10 +113,23 @@ int KeptFiles::keep(const QByteArray& path, KeptFile& kept, const JournalLocks& 
     if (!hold->held())
         return lastError();
     const QByteArray target = pathOf(kept.digest);
-    // The same bytes kept before serve again only if they still are those
-    // bytes: a damaged copy never wins over a good one.
+    // The same bytes kept before serve again, with nothing written, only if
+    // they still are those bytes: a damaged copy never wins over a good one.
     if (holdsDigest(target, kept.digest))
         return 0;
+    QByteArray partialPath;
+    FileDescriptor copy(createPartial(folder_, partialPath));
+    if (copy.get() < 0 || ::lseek(source.get(), 0, SEEK_SET) != 0)
+        return lastError();
+    PartialFile partial(partialPath);
+    QString copied;
+    if (const int error = cloneOrCopy(source.get(), copy.get(), copied))
+        return error;
+    // Changed while it was read: what to keep is no longer known.
+    if (copied != kept.digest)
+        return EBUSY;
+    if (::fsync(copy.get()) != 0 || !copy.close())
+        return lastError();
     if (!partial.placeAt(target))
         return lastError();
     return syncFolder(folder_);
