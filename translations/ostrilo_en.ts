@@ -102,6 +102,14 @@
         <source>履歴が使えないため、元のファイルを残さずに置き換えることになります。置き換えますか？</source>
         <translation>The history cannot be used, so the file there would be replaced without keeping its old contents. Replace it?</translation>
     </message>
+    <message>
+        <source>はい(&amp;Y)</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>いいえ(&amp;N)</source>
+        <translation>&amp;No</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -362,14 +370,6 @@ Every run is kept in a history, so that what it wrote can be taken back.
     <message>
         <source>履歴に %1 番の解凍はありません</source>
         <translation>The history has no run %1</translation>
-    </message>
-    <message>
-        <source>はい(&amp;Y)</source>
-        <translation>&amp;Yes</translation>
-    </message>
-    <message>
-        <source>いいえ(&amp;N)</source>
-        <translation>&amp;No</translation>
     </message>
     <message>
         <source>%1 番の解凍は既に元に戻してあります</source>

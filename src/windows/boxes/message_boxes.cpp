@@ -4,6 +4,7 @@
 #include "windows/boxes/message_boxes.h"
 
 #include "base/exception.h"
+#include "windows/boxes/centred_message_box.h"
 #include "windows/boxes/info_box.h"
 #include "windows/widgets/program_icon.h"
 #include "windows/widgets/screen_centre.h"
@@ -45,18 +46,6 @@ QMessageBox::Icon toQt(BoxIcon icon) {
     }
     return QMessageBox::NoIcon;
 }
-
-// Qt sizes a message box only as it shows it, so it is centred then.
-class CentredMessageBox : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event);
-        centreOnScreen(this);
-    }
-};
 
 void present(const BoxRequest& request) {
     if (const auto& presenter = currentPresenter())

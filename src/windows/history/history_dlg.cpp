@@ -18,6 +18,7 @@
 #include "windows/widgets/layout.h"
 #include "windows/widgets/plain_label.h"
 #include "windows/widgets/program_font.h"
+#include "windows/widgets/row_table.h"
 #include "windows/widgets/screen_centre.h"
 
 #include <QHeaderView>
@@ -30,36 +31,12 @@ namespace {
 
 constexpr int kClientWidth = 520;
 constexpr int kClientHeight = 404;
-constexpr int kRowHeight = 18;
 // An undo result names at most this many files; the rest are counted.
 constexpr std::size_t kStepsNamed = 12;
 
-// Sets a list up as both lists of the window are; `columnWidths` are the
-// widths of the layout, widened where a column's header needs more room in
-// the language shown.
+// Both lists of the window are dressed alike.
 template <typename View> View* table(View* view, std::initializer_list<int> columnWidths) {
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setTabKeyNavigation(false);
-    view->setShowGrid(false);
-    view->setWordWrap(false);
-    view->setTextElideMode(Qt::ElideMiddle);
-    view->verticalHeader()->hide();
-    // Fixed rows and columns: the view never measures what it has not shown.
-    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    QHeaderView* header = view->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setHighlightSections(false);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->ensurePolished();
-    int column = 0;
-    for (const int width : columnWidths) {
-        header->resizeSection(column, std::max(width, header->sectionSizeHint(column)));
-        ++column;
-    }
-    header->setStretchLastSection(true);
+    dressRowTable(view, columnWidths);
     return view;
 }
 

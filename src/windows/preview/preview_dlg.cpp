@@ -12,6 +12,7 @@
 #include "windows/widgets/layout.h"
 #include "windows/widgets/plain_label.h"
 #include "windows/widgets/program_font.h"
+#include "windows/widgets/row_table.h"
 #include "windows/widgets/screen_centre.h"
 
 #include <QComboBox>
@@ -28,7 +29,6 @@
 namespace ostrilo {
 namespace {
 
-constexpr int kRowHeight = 18;
 // A slice of effects per turn of the event loop: the window stays quick to
 // answer while a large archive is worked through.
 constexpr int kSliceMilliseconds = 20;
@@ -36,25 +36,7 @@ constexpr int kSliceMilliseconds = 20;
 QTableView* entryTable(QWidget* parent, QAbstractItemModel* model) {
     auto* view = new QTableView(parent);
     view->setModel(model);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setTabKeyNavigation(false);
-    view->setShowGrid(false);
-    view->setWordWrap(false);
-    view->setTextElideMode(Qt::ElideMiddle);
-    view->verticalHeader()->hide();
-    // Fixed rows and columns: the view never measures what it has not shown.
-    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    QHeaderView* header = view->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setHighlightSections(false);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    int column = 0;
-    for (const int width : {150, 56, 116, 100, 110, 120})
-        header->resizeSection(column++, width);
-    header->setStretchLastSection(true);
+    dressRowTable(view, {150, 56, 116, 100, 110, 120});
     return view;
 }
 
