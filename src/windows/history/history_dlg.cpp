@@ -21,7 +21,6 @@
 #include "windows/widgets/row_table.h"
 #include "windows/widgets/screen_centre.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
