@@ -30,7 +30,7 @@ void announceCurrentItem(QAbstractItemView* list) {
 
 class CurrentItemFocus : public QObject {
 public:
-    explicit CurrentItemFocus(QAbstractItemView* list) : QObject(list), list_(list) {
+    explicit CurrentItemFocus(QAbstractItemView* list) : QObject(list), watched_(list), list_(list) {
         list->installEventFilter(this);
     }
 
@@ -39,7 +39,9 @@ protected:
         // The list settles its current item as it takes the focus, after
         // this filter has seen the event, and Qt reports the list itself
         // then: the item follows once both are done.
-        if (watched == list_ && event->type() == QEvent::FocusIn)
+        // Compared as a plain object: while the list is being destroyed its
+        // view part is gone, and the events of its last moments still pass.
+        if (event->type() == QEvent::FocusIn && watched == watched_)
             QTimer::singleShot(0, this, [this] {
                 if (list_)
                     announceCurrentItem(list_);
@@ -48,6 +50,7 @@ protected:
     }
 
 private:
+    const QObject* watched_;
     QPointer<QAbstractItemView> list_;
 };
 
