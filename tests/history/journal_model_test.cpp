@@ -310,15 +310,39 @@ private:
         }
     }
 
+    // What the files and the history say now, read once for all the models
+    // it is held against.
+    struct Seen {
+        std::map<int, Contents> files;
+        std::vector<JournalRun> runs;
+        std::map<qint64, std::vector<JournalFile>> filesOf;
+
+        const std::vector<JournalFile>& of(qint64 run) const {
+            static const std::vector<JournalFile> none;
+            const auto found = filesOf.find(run);
+            return found == filesOf.end() ? none : found->second;
+        }
+    };
+
+    Seen look() const {
+        Seen seen;
+        for (int file = 0; file < 2 * kNames; ++file)
+            seen.files[file] = actual(file);
+        seen.runs = journal_->runs(0, 100000);
+        for (const JournalRun& run : seen.runs)
+            seen.filesOf[run.number] = journal_->files(run.number);
+        return seen;
+    }
+
     // Whether one file, and what every run says of its writes to it, agree
     // with the model.
-    bool fileMatches(const JournalModel& model, int file) const {
-        if (actual(file) != model.expected(file))
+    static bool fileMatches(const JournalModel& model, int file, const Seen& seen, const QString& filePath) {
+        if (seen.files.at(file) != model.expected(file))
             return false;
         for (const auto& [run, ids] : model.runs) {
             std::vector<bool> listed;
-            for (const JournalFile& written : journal_->files(run))
-                if (written.destination == path(file))
+            for (const JournalFile& written : seen.of(run))
+                if (written.destination == filePath)
                     listed.push_back(written.undone);
             std::vector<bool> modelled;
             for (const int id : ids)
@@ -334,8 +358,8 @@ private:
     // steps one at a time, in some order. Every order that explains what the
     // file and the history now say is kept, for later steps to tell apart.
     std::vector<JournalModel> interleaved(const JournalModel& base, qint64 run,
-                                          const std::vector<Planned>& planned,
-                                          std::optional<int> undone) const {
+                                          const std::vector<Planned>& planned, std::optional<int> undone,
+                                          const Seen& seen) const {
         std::vector<int> runIds;
         for (std::size_t i = 0; i < planned.size(); ++i)
             runIds.push_back(100000 + int(run) * 100 + int(i));
@@ -365,7 +389,7 @@ private:
                     else
                         candidate.undoLayer(fileStep.index);
                 }
-                if (fileMatches(candidate, file))
+                if (fileMatches(candidate, file, seen, path(file)))
                     matching.push_back(candidate);
             }
             std::vector<JournalModel> next;
@@ -399,10 +423,11 @@ private:
     // first disagreement when none does.
     std::optional<std::string> keep(std::vector<JournalModel> candidates) {
         candidates = distinct(candidates);
+        const Seen seen = look();
         std::vector<JournalModel> agreeing;
         std::optional<std::string> first;
         for (const JournalModel& candidate : candidates) {
-            const std::optional<std::string> why = difference(candidate);
+            const std::optional<std::string> why = difference(candidate, seen);
             if (!why)
                 agreeing.push_back(candidate);
             else if (!first)
@@ -478,8 +503,9 @@ private:
             const qint64 recorded = newestRun();
             if (recorded <= before || journal_->files(recorded).size() != planned.size())
                 return std::string("the second copy's run was not recorded whole");
+            const Seen seen = look();
             for (const JournalModel& model : models_)
-                for (const JournalModel& candidate : interleaved(model, recorded, planned, run))
+                for (const JournalModel& candidate : interleaved(model, recorded, planned, run, seen))
                     next.push_back(candidate);
             if (next.empty())
                 return std::string("the files and the history agree with no order of the two copies' steps");
@@ -540,13 +566,13 @@ private:
         return keep(next);
     }
 
-    std::optional<std::string> difference(const JournalModel& model) const {
+    std::optional<std::string> difference(const JournalModel& model, const Seen& seen) const {
         for (const auto& [file, f] : model.files)
-            if (actual(file) != model.expected(file))
+            if (seen.files.at(file) != model.expected(file))
                 return "file " + std::to_string(file) + " holds \"" +
-                       actual(file).value_or("(no file)").toStdString() + "\", expected \"" +
+                       seen.files.at(file).value_or("(no file)").toStdString() + "\", expected \"" +
                        model.expected(file).value_or("(no file)").toStdString() + "\"";
-        const std::vector<JournalRun> listed = journal_->runs(0, 100000);
+        const std::vector<JournalRun>& listed = seen.runs;
         if (listed.size() != model.runs.size())
             return "the history lists " + std::to_string(listed.size()) + " runs, expected " +
                    std::to_string(model.runs.size());
@@ -554,7 +580,7 @@ private:
             const auto found = model.runs.find(int(run.number));
             if (found == model.runs.end())
                 return "the history lists run " + std::to_string(run.number) + " that should be gone";
-            const std::vector<JournalFile> files = journal_->files(run.number);
+            const std::vector<JournalFile>& files = seen.of(run.number);
             const std::vector<int>& ids = found->second;
             bool same = run.undone == model.runUndone(int(run.number)) && files.size() == ids.size();
             for (std::size_t i = 0; same && i < files.size(); ++i)
