@@ -62,8 +62,8 @@ std::optional<Mark> parseMark(const QByteArray& value) {
 } // namespace
 
 bool setTornWriteMark(int fd, QByteArrayView old, QByteArrayView fresh) {
-    const QByteArray value =
-        kFirstLine + "old " + sizeAndDigest(old) + "new " + sizeAndDigest(fresh) + '\n' + old + fresh;
+    QByteArray value = kFirstLine + "old " + sizeAndDigest(old) + "new " + sizeAndDigest(fresh) + '\n';
+    value.append(old).append(fresh);
     if (value.size() > kLargestMark ||
         ::fsetxattr(fd, kMarkName, value.constData(), size_t(value.size()), 0) != 0)
         return false;

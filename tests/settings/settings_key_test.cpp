@@ -499,7 +499,7 @@ TEST_F(SettingsKeyTest, AnotherProgramsLockStopsNoReadAndHoldsNoWriteForLong) {
         QStringList notices;
         QObject::connect(&writer, &SettingsWriter::heldUp,
                          [&](const QString& notice) { notices.append(notice); });
-        for (const QString& typed : {"/n", "/ne", "/new"})
+        for (const char* typed : {"/n", "/ne", "/new"})
             writer.write("DLPATH", typed);
         writer.write("SHPATH", "/s");
         writer.retry();
@@ -519,7 +519,7 @@ TEST_F(SettingsKeyTest, TheWindowsWriterWritesTheLastValuesOnceTheFileIsFree) {
         const FileDescriptor other(
             ::open(QFile::encodeName(settings.file()).constData(), O_RDONLY | O_CLOEXEC));
         ASSERT_EQ(::flock(other.get(), LOCK_EX), 0);
-        for (const QString& typed : {"/n", "/ne", "/new"})
+        for (const char* typed : {"/n", "/ne", "/new"})
             writer.write("DLPATH", typed);
         writer.write("SHPATH", "/s");
     }

@@ -163,8 +163,9 @@ TEST_F(WholeFileTest, ATornFileIsMendedOnlyWhileItIsAMixOfTheTwoTexts) {
         test::setMode(folder, 0755);
         const QString beside = folder + "/.Vennick.ini.tmp";
         test::writeBytes(beside, bytes);
-        if (keepAttributes)
+        if (keepAttributes) {
             ASSERT_EQ(QProcess::execute("cp", {"--attributes-only", "--preserve=xattr", file, beside}), 0);
+        }
         ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), path().constData()), 0);
     };
     const struct {
