@@ -441,8 +441,8 @@ TEST_F(MainFormSettingsTest, AnotherProgramsLockNeitherStopsTheStartNorHoldsUpTh
     for (int length = 1; length <= downloads.size(); ++length)
         form->DLFolder->setText(downloads.left(length));
     QCoreApplication::processEvents();
-    ASSERT_EQ(boxes.boxes.size(), 1);
-    EXPECT_TRUE(boxes.texts()[0].contains(settings.file()));
+    // Besides the boxes of the partial paths the list is pointed at.
+    EXPECT_EQ(boxes.texts().filter(settings.file()).size(), 1);
     EXPECT_EQ(form->FileList->folder(), downloads);
     EXPECT_EQ(value("DLPATH"), "/old");
 
@@ -453,7 +453,8 @@ TEST_F(MainFormSettingsTest, AnotherProgramsLockNeitherStopsTheStartNorHoldsUpTh
     EXPECT_FALSE(writer->waiting());
     EXPECT_EQ(value("DLPATH"), downloads);
     EXPECT_FALSE(value("PPFLIST").isEmpty());
-    EXPECT_EQ(boxes.boxes.size(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.texts().filter(settings.file()).size(), 1);
 }
 
 // A settings file that is there but cannot be read ends the start with the
