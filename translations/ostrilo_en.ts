@@ -315,7 +315,7 @@ Every run is kept in a history, so that what it wrote can be taken back.
     </message>
     <message>
         <source>フォルダ %1 は新しいファイルを作れず、%2 の書き換えが途中で止まった時に元へ戻す印も付けられません</source>
-        <translation>the folder %1 takes no new file, and %2 cannot carry the mark that would undo a rewrite cut short</translation>
+        <translation>The folder %1 takes no new file, and %2 cannot carry the mark that would undo a rewrite cut short</translation>
     </message>
 </context>
 <context>
