@@ -21,8 +21,9 @@ namespace ostrilo {
 // torn_write_mark.h); a file found exactly a byte-wise mix of the two is a
 // write cut short and reads as the old text, put back on disk; any other
 // file is read as it stands. Where the file system takes no such mark, the
-// write in place is refused. Nothing is ever kept or removed elsewhere but
-// the side files of our own naming beside the file.
+// write in place is refused. Nothing is kept anywhere else, and nothing is
+// removed but the side files of our own naming beside the file and what the
+// last release kept for it (see last_release_copy.h).
 enum class FileReplaceResult { Replaced, CannotCreate, WriteFailed, Busy, NoSafeWriteInPlace };
 
 // A file read and written whole, held against every other copy of the
