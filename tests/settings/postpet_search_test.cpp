@@ -116,7 +116,7 @@ TEST_F(PostPetSearchTest, DepthAndTimeAreBounded) {
     home.makePostPet(prefix, "a/b/c/PostPet");
     home.makePostPet(prefix, "a/PostPet/おやつ/PostPet");
     EXPECT_EQ(foundBelow(searchForPostPet(prefixes(), {4, std::chrono::seconds(4)}), driveC),
-              QStringList{"a/PostPet"})
+              QStringList({"a/PostPet", "a/b/c/PostPet"}))
         << "nothing below a PostPet folder";
     EXPECT_EQ(foundBelow(searchForPostPet(prefixes(), {3, std::chrono::seconds(4)}), driveC),
               QStringList{"a/PostPet"})

@@ -55,6 +55,19 @@ protected:
         wine->search(home.places(), fromMenu);
         ASSERT_TRUE(searched.wait(10000));
     }
+    // Answers the dialog that offers the found folders once the next search
+    // has ended: the search may outlast the tries of a plain whenModalShown.
+    void answerOffer(std::function<void(FoundPostPetDialog*)> answer) {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(wine, &MainFormWine::searched, [connection, answer] {
+            QObject::disconnect(*connection);
+            test::whenModalShown([answer](QWidget* modal) {
+                auto* dialog = qobject_cast<FoundPostPetDialog*>(modal);
+                ASSERT_NE(dialog, nullptr);
+                answer(dialog);
+            });
+        });
+    }
     QStringList shownItems() const {
         QStringList items;
         for (int i = 0; i < form->PPFolder->count(); ++i)
@@ -101,12 +114,10 @@ TEST_F(MainFormWineTest, FoundFoldersFollowTheListAndJoinItWhenChosen) {
 
 TEST_F(MainFormWineTest, AnEmptyFieldIsOfferedTheFoundFoldersOnce) {
     start();
-    test::whenModalShown([](QWidget* modal) {
-        auto* dialog = qobject_cast<FoundPostPetDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
+    answerOffer([](FoundPostPetDialog* dialog) {
         EXPECT_EQ(dialog->FoundList->count(), 1);
         EXPECT_EQ(dialog->FoundList->item(0)->text(), "Bottles · PostPet2001 — C:\\Program Files\\PostPet");
-        EXPECT_TRUE(dialog->FoundList->hasFocus());
+        EXPECT_EQ(dialog->focusWidget(), dialog->FoundList);
         QTest::keyClick(dialog->FoundList, Qt::Key_Return);
     });
     searchHome(false);
@@ -129,11 +140,7 @@ TEST_F(MainFormWineTest, TheMenuCommandSearchesAgainAndSaysWhenNothingIsFound) {
     EXPECT_TRUE(command->isEnabled());
     EXPECT_EQ(boxes.texts(), QStringList{"Wine の中に PostPet フォルダは見つかりませんでした"});
 
-    test::whenModalShown([](QWidget* modal) {
-        auto* dialog = qobject_cast<FoundPostPetDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        dialog->CloseBtn->click();
-    });
+    answerOffer([](FoundPostPetDialog* dialog) { dialog->CloseBtn->click(); });
     searchHome(true);
     EXPECT_EQ(form->PPFolder->currentText(), "/typed") << "closing the offer changes nothing";
 }

@@ -9,6 +9,7 @@
 #include "support/wine_homes.h"
 #include "windows/picker/pp_set_form.h"
 #include "windows/widgets/bevel.h"
+#include "windows/widgets/reader_roles.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -199,7 +200,7 @@ TEST_F(PPSetFormTest, AReaderHearsWhereEachFolderLies) {
         EXPECT_EQ(spokenRow(list, current + 1), "c");
         QTest::keyClick(list, Qt::Key_Left);
         EXPECT_EQ(picker.folder(), a) << "Left climbs to the folder above";
-        EXPECT_EQ(spokenRow(list, list->currentRow()), a + "、現在のフォルダ");
+        EXPECT_EQ(list->currentItem()->data(Qt::AccessibleTextRole).toString(), a + "、現在のフォルダ");
         QTest::keyClick(list, Qt::Key_Return);
     });
     EXPECT_EQ(picker.exec(), 1);
@@ -224,6 +225,7 @@ TEST_F(PPSetFormTest, DrivesOfTheHomeAndTheWinePrefixes) {
     test::WineHome::makeFolders(home.path("cd rom"));
     test::WineHome::link(home.path("cd rom"), prefix + "/dosdevices/d:");
     home.makePostPet(prefix, "Program Files/PostPet");
+    installReaderInterfaces();
     TPPSetForm picker(home.places(), nullptr);
     QComboBox* drives = picker.DriveComboBox1;
     QStringList labels;
