@@ -4,6 +4,7 @@
 #include "settings/postpet_search.h"
 
 #include "base/name_text.h"
+#include "extraction/plugin_kind.h"
 
 #include <QSet>
 #include <algorithm>
@@ -19,12 +20,6 @@ namespace ostrilo {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-const QString kKindFolders[] = {
-    QStringLiteral("おやつ"),
-    QStringLiteral("プラグインフォルダ"),
-    QStringLiteral("エキストラゲスト"),
-};
 
 // EUC-JP has the kana of JIS X 0208 rows 4 and 5 at 0xA4 and 0xA5, each
 // followed by its cell + 0xA0: enough for the three kind folders.
@@ -43,7 +38,10 @@ QByteArray eucJpKana(QStringView text) {
 const QList<QByteArray>& kindFolderNames() {
     static const QList<QByteArray> names = [] {
         QList<QByteArray> all;
-        for (const QString& kind : kKindFolders) {
+        for (const std::string_view folder : KindFolders) {
+            const QString kind = QString::fromUtf8(folder.data(), qsizetype(folder.size()));
+            if (all.contains(kind.toUtf8()))
+                continue;
             all.append(kind.toUtf8());
             all.append(cp932FromText(kind).value_or(QByteArray()));
             all.append(eucJpKana(kind));
