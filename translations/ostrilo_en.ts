@@ -990,16 +990,16 @@ In Windows: %2</translation>
         <translation>Current drive: %1</translation>
     </message>
     <message>
-        <source>%1、上のフォルダ</source>
-        <translation>%1, folder above</translation>
-    </message>
-    <message>
-        <source>%1、現在のフォルダ</source>
-        <translation>%1, current folder</translation>
-    </message>
-    <message>
         <source>選んだフォルダ：%1</source>
         <translation>Chosen folder: %1</translation>
+    </message>
+    <message>
+        <source>上のフォルダ</source>
+        <translation>Folder above</translation>
+    </message>
+    <message>
+        <source>下のフォルダ</source>
+        <translation>Folder below</translation>
     </message>
 </context>
 <context>

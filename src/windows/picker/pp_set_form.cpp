@@ -123,27 +123,25 @@ void TPPSetForm::fillFolders() {
     DirectoryListBox1->clear();
     const QStringList path = pathFromRoot(folder_);
     // The eye tells the folders above from those below by their indentation;
-    // a reader hears which they are, and the current folder by its whole path.
+    // a reader hears it in each line's description, and the current folder's
+    // whole path.
     const int currentDepth = static_cast<int>(path.size() - 1);
-    for (int depth = 0; depth < currentDepth; ++depth) {
-        const QString name = displayText(lastName(path[depth]));
-        addLine(path[depth], name, tr("%1、上のフォルダ").arg(name), depth);
-    }
-    addLine(folder_, displayText(lastName(folder_)), tr("%1、現在のフォルダ").arg(displayText(folder_)),
+    for (int depth = 0; depth < currentDepth; ++depth)
+        addLine(path[depth], displayText(lastName(path[depth])), tr("上のフォルダ"), depth);
+    addLine(folder_, displayText(lastName(folder_)), tr("現在のフォルダ：%1").arg(displayText(folder_)),
             currentDepth);
     for (const QString& name : listSubfolders(folder_))
         addLine(folder_ == kRoot ? kRoot + name : folder_ + QLatin1Char('/') + name, displayText(name),
-                displayText(name), currentDepth + 1);
-    QListWidgetItem* current = DirectoryListBox1->item(currentDepth);
-    current->setData(Qt::AccessibleDescriptionRole, tr("現在のフォルダ"));
-    DirectoryListBox1->setCurrentItem(current);
+                tr("下のフォルダ"), currentDepth + 1);
+    DirectoryListBox1->setCurrentRow(currentDepth);
 }
 
-void TPPSetForm::addLine(const QString& path, const QString& name, const QString& spoken, int depth) {
+void TPPSetForm::addLine(const QString& path, const QString& name, const QString& place, int depth) {
     auto* item = new QListWidgetItem(QString(depth * kIndent, QLatin1Char(' ')) + name);
     item->setData(Qt::UserRole, path);
     // The indentation would be read out as blanks.
-    item->setData(Qt::AccessibleTextRole, spoken);
+    item->setData(Qt::AccessibleTextRole, name);
+    item->setData(Qt::AccessibleDescriptionRole, place);
     DirectoryListBox1->addItem(item);
 }
 

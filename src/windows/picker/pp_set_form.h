@@ -52,7 +52,7 @@ private:
     void fillDrives(const WinePlaces& places);
     void showDriveOfFolder();
     void fillFolders();
-    void addLine(const QString& path, const QString& name, const QString& spoken, int depth);
+    void addLine(const QString& path, const QString& name, const QString& place, int depth);
     void enterLine(QListWidgetItem* item);
     void moveUp();
     // Ends the showing with the current folder, telling a reader which.

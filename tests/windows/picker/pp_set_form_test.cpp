@@ -91,8 +91,9 @@ TEST_F(PPSetFormTest, RightArrowEntersTheMarkedFolder) {
         EXPECT_EQ(picker.folder(), QDir(root.path() + "/a").canonicalPath()) << "marking enters";
         QTest::keyClick(list, Qt::Key_Right);
         EXPECT_EQ(picker.folder(), QDir(root.path() + "/a/b").canonicalPath());
-        EXPECT_EQ(list->currentItem()->data(Qt::AccessibleTextRole).toString(),
-                  picker.folder() + "、現在のフォルダ");
+        EXPECT_EQ(list->currentItem()->data(Qt::AccessibleTextRole).toString(), "b");
+        EXPECT_EQ(list->currentItem()->data(Qt::AccessibleDescriptionRole).toString(),
+                  "現在のフォルダ：" + picker.folder());
         EXPECT_TRUE(picker.OKBtn->accessibleDescription().endsWith(picker.folder()));
         QTest::keyClick(list, Qt::Key_Up);
         QTest::keyClick(list, Qt::Key_Return);
@@ -173,12 +174,12 @@ TEST_F(PPSetFormTest, PathLabelShowsMarkupAsItStands) {
     EXPECT_TRUE(test::showsAsItStands(picker.LblPath));
 }
 
-// What a screen reader is told of the list's row.
+// What a screen reader is told of the list's row: its name and description.
 QString spokenRow(QListWidget* list, int row) {
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
     QAccessibleInterface* cell =
         table && table->tableInterface() ? table->tableInterface()->cellAt(row, 0) : nullptr;
-    return cell ? cell->text(QAccessible::Name) : QString();
+    return cell ? cell->text(QAccessible::Name) + " | " + cell->text(QAccessible::Description) : QString();
 }
 
 // Up and down the tree as a reader hears it: the folders above, the one
@@ -195,12 +196,13 @@ TEST_F(PPSetFormTest, AReaderHearsWhereEachFolderLies) {
         QTest::keyClick(list, Qt::Key_Right);
         ASSERT_EQ(picker.folder(), a + "/b");
         const int current = list->currentRow();
-        EXPECT_EQ(spokenRow(list, current), a + "/b、現在のフォルダ");
-        EXPECT_EQ(spokenRow(list, current - 1), "a、上のフォルダ");
-        EXPECT_EQ(spokenRow(list, current + 1), "c");
+        EXPECT_EQ(spokenRow(list, current), "b | 現在のフォルダ：" + a + "/b");
+        EXPECT_EQ(spokenRow(list, current - 1), "a | 上のフォルダ");
+        EXPECT_EQ(spokenRow(list, current + 1), "c | 下のフォルダ");
         QTest::keyClick(list, Qt::Key_Left);
         EXPECT_EQ(picker.folder(), a) << "Left climbs to the folder above";
-        EXPECT_EQ(list->currentItem()->data(Qt::AccessibleTextRole).toString(), a + "、現在のフォルダ");
+        EXPECT_EQ(list->currentItem()->data(Qt::AccessibleDescriptionRole).toString(),
+                  "現在のフォルダ：" + a);
         QTest::keyClick(list, Qt::Key_Return);
     });
     EXPECT_EQ(picker.exec(), 1);
