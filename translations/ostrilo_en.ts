@@ -943,12 +943,8 @@ In Windows: %2</translation>
         <translation>&amp;View</translation>
     </message>
     <message>
-        <source>Wine(&amp;W)</source>
-        <translation>&amp;Wine</translation>
-    </message>
-    <message>
-        <source>Wine の中の PostPet フォルダを探します</source>
-        <translation>Searches for PostPet folders inside Wine</translation>
+        <source>Wine の中の PostPet フォルダを探す(&amp;W)</source>
+        <translation>Find PostPet inside &amp;Wine</translation>
     </message>
 </context>
 <context>

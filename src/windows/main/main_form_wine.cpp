@@ -12,9 +12,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QMenuBar>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <memory>
 
 namespace ostrilo {
 namespace {
@@ -50,6 +53,30 @@ int firstFoundOrSeparator(const QComboBox* box) {
             return i;
     return box->count();
 }
+
+// The PostPet folder field's right-click menu: the field's own commands,
+// then the search. The menu bar has no room left for it.
+class SearchInFieldMenu : public QObject {
+public:
+    SearchInFieldMenu(QLineEdit* field, QAction* command) : QObject(field), field_(field), command_(command) {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != field_ || event->type() != QEvent::ContextMenu)
+            return QObject::eventFilter(watched, event);
+        const std::unique_ptr<QMenu> menu(field_->createStandardContextMenu());
+        menu->addSeparator();
+        menu->addAction(command_);
+        menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+
+private:
+    QLineEdit* field_;
+    QAction* command_;
+};
 
 } // namespace
 
@@ -159,10 +186,13 @@ void MainFormWine::showWindowsForm() {
 }
 
 MainFormWine* addWineSearch(TMainForm& form) {
-    auto* command = new QAction(TMainForm::tr("Wine(&W)"), &form);
+    auto* command = new QAction(TMainForm::tr("Wine の中の PostPet フォルダを探す(&W)"), &form);
     command->setObjectName(QStringLiteral("FindPostPet"));
-    command->setToolTip(TMainForm::tr("Wine の中の PostPet フォルダを探します"));
-    form.menuBar()->insertAction(form.ShowAbout, command);
+    // The key that looks again in a file manager.
+    command->setShortcut(Qt::Key_F5);
+    command->setShortcutContext(Qt::WindowShortcut);
+    form.addAction(command);
+    new SearchInFieldMenu(form.PPFolder->lineEdit(), command);
     auto* wine = new MainFormWine(form, command);
     wine->setObjectName(QStringLiteral("MainFormWine"));
     // The window is up before the search ends, whatever the disk does.

@@ -17,9 +17,10 @@ class TMainForm;
 // The main window's side of PostPet under Wine: the PostPet folder's
 // drop-down offers the folders found in Wine prefixes after the list file's
 // entries (choosing one is choosing it with the browse button), the field's
-// tooltip gives a folder inside a prefix in its Windows form, the menu
-// command "Wine(&W)" searches again, and the search at start offers what it
-// found, once, when the field is empty.
+// tooltip gives a folder inside a prefix in its Windows form, the command
+// "Wine の中の PostPet フォルダを探す" (F5, and in the field's right-click
+// menu) searches again, and the search at start offers what it found, once,
+// when the field is empty.
 class MainFormWine : public QObject {
     Q_OBJECT
 public:
@@ -56,8 +57,8 @@ private:
     QHash<QString, QList<WineDrive>> drives_;
 };
 
-// Gives the main window its part of PostPet under Wine, the menu command
-// before the About command, and starts the search of this process's home.
+// Gives the main window its part of PostPet under Wine and starts the search
+// of this process's home.
 MainFormWine* addWineSearch(TMainForm& form);
 
 } // namespace ostrilo

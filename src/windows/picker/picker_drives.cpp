@@ -15,7 +15,10 @@ namespace {
 const QString kRoot = QStringLiteral("/");
 
 bool isRemovableMount(const QString& root) {
-    for (const char* place : {"/media/", "/run/media/", "/mnt/"})
+    // Where the desktop mounts removable media (udisks2: /media/USER on
+    // Debian, /run/media/USER elsewhere); /mnt holds what an administrator
+    // mounted by hand.
+    for (const char* place : {"/media/", "/run/media/"})
         if (root.startsWith(QLatin1String(place)))
             return true;
     return false;

@@ -18,8 +18,8 @@ struct PickerDrive {
 };
 
 // What a user needs to reach on a system without drive letters: the root,
-// the home folder, mounted removable media (under /media, /run/media and
-// /mnt), then each Wine prefix's drives from its dosdevices links, labelled
+// the home folder, mounted removable media (under /media and /run/media),
+// then each Wine prefix's drives from its dosdevices links, labelled
 // with the letter, the tool and the prefix ("C: — Bottles · PostPet2001"),
 // so that "C:\Program Files\…" can be walked as on Windows. Drives leading
 // to the root itself (a prefix's z:) are left out: the root is first.

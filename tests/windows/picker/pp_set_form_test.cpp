@@ -230,10 +230,11 @@ TEST_F(PPSetFormTest, DrivesOfTheHomeAndTheWinePrefixes) {
     installReaderInterfaces();
     TPPSetForm picker(home.places(), nullptr);
     QComboBox* drives = picker.DriveComboBox1;
+    // Removable media are whatever the machine has mounted.
     QStringList labels;
     for (int i = 0; i < drives->count(); ++i)
-        if (!drives->itemText(i).startsWith("/media") && !drives->itemText(i).startsWith("/mnt") &&
-            !drives->itemText(i).startsWith("/run/media"))
+        if (!drives->itemData(i).toString().startsWith("/media/") &&
+            !drives->itemData(i).toString().startsWith("/run/media/"))
             labels.append(drives->itemText(i));
     const QString shownHome = resolvedPath(home.home());
     EXPECT_EQ(labels, QStringList({"/", "ホーム (" + shownHome + ")", "C: — Bottles · PostPet2001",
