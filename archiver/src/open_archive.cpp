@@ -8,6 +8,9 @@
 #include "listing.h"
 
 #include <sys/stat.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <utility>
 
 namespace unzip32 {
@@ -216,6 +219,11 @@ const std::string& OpenArchive::listing() {
     }
     byName_.clear();
     names_ = {};
+#ifdef __GLIBC__
+    // The names were small blocks among the others: freed, their pages would
+    // stay with the process for its life unless handed back.
+    ::malloc_trim(0);
+#endif
     return *listing_;
 }
 
