@@ -5,7 +5,8 @@
 # The archives that once cost the library far more than its peers (written
 # by costly_archives.py): the check and the listing through ostrilo-unzip
 # against `unzip -l` and `bsdtar -tf` on the same file, in the same run.
-# Prints median times, the ratio to the faster peer, and peak memory.
+# Prints median times and processor times, the ratio of the processor times
+# to the faster peer's, and peak memory.
 source "$(dirname "$0")/common.sh"
 driver="$build/ostrilo-unzip"
 cd "$scratch"
@@ -17,7 +18,7 @@ for archive in "${archives[@]}"; do
     echo "$archive.zip: $(stat -c %s "$a") bytes, check: $("$driver" --check "$a" || true)," \
         "listing $("$driver" -l "$a" | wc -c) bytes"
     # Peers warn about some of these archives and exit with 1 or 2.
-    hyperfine -N -i --warmup 1 --runs 5 --export-json "$archive.json" \
+    hyperfine -N -i --warmup 0 --runs 3 --export-json "$archive.json" \
         -n check "$driver --check $a" -n list "$driver '-l \"$a\"'" \
         -n unzip-l "unzip -l $a" -n bsdtar-tf "bsdtar -tf $a" >/dev/null 2>&1
     printf '%s %s %s %s\n' "$(peak_kib "$driver" --check "$a")" "$(peak_kib "$driver" "-l \"$a\"")" \
@@ -26,15 +27,16 @@ done
 
 python3 - "${archives[@]}" <<'PY'
 import json, sys
-print('| archive | check s | list s | `unzip -l` s | `bsdtar -tf` s | check / best | list / best '
-      '| check MiB | list MiB | `unzip -l` MiB | `bsdtar -tf` MiB | list memory / best |')
-print('|' + '---|' * 12)
+# Wall times swing with the machine's load; the processor time (user and
+# system) of each command is given beside them.
+print('| archive | check s (CPU) | list s (CPU) | `unzip -l` s (CPU) | `bsdtar -tf` s (CPU) | check / best CPU '
+      '| list / best CPU | check MiB | list MiB | `unzip -l` MiB | `bsdtar -tf` MiB |')
+print('|' + '---|' * 11)
 for archive in sys.argv[1:]:
-    r = {x['command']: x['median'] for x in json.load(open(f'{archive}.json'))['results']}
-    check, listing, unzip, bsdtar = (int(k) / 1024 for k in open(f'{archive}.kib').read().split())
-    best = min(r['unzip-l'], r['bsdtar-tf'])
-    best_memory = unzip if r['unzip-l'] <= r['bsdtar-tf'] else bsdtar
-    print(f"| {archive} | {r['check']:.3f} | {r['list']:.3f} | {r['unzip-l']:.3f} | {r['bsdtar-tf']:.3f} "
-          f"| {r['check'] / best:.2f} | {r['list'] / best:.2f} | {check:.1f} | {listing:.1f} | {unzip:.1f} "
-          f"| {bsdtar:.1f} | {listing / best_memory:.2f} |")
+    r = {x['command']: (x['median'], x['user'] + x['system']) for x in json.load(open(f'{archive}.json'))['results']}
+    memory = [int(k) / 1024 for k in open(f'{archive}.kib').read().split()]
+    best = min(r['unzip-l'][1], r['bsdtar-tf'][1])
+    times = ' | '.join(f'{r[c][0]:.2f} ({r[c][1]:.2f})' for c in ['check', 'list', 'unzip-l', 'bsdtar-tf'])
+    print(f"| {archive} | {times} | {r['check'][1] / best:.2f} | {r['list'][1] / best:.2f} | "
+          + ' | '.join(f'{m:.1f}' for m in memory) + ' |')
 PY
