@@ -390,9 +390,10 @@ std::optional<CentralDirectory> readCentralDirectory(ArchiveBytes& bytes, const 
         bool zip64;
     };
     std::vector<Candidate> candidates;
-    std::map<std::uint64_t, bool> recordAt;
+    // Many end records may name one place: its signature is read once.
+    std::map<std::uint64_t, bool> signatureSeen;
     const auto startsWithRecord = [&](std::uint64_t offset) {
-        const auto [known, added] = recordAt.try_emplace(offset, false);
+        const auto [known, added] = signatureSeen.try_emplace(offset, false);
         std::uint8_t signature[4];
         if (added)
             known->second = bytes.read(offset, signature, sizeof signature) &&
