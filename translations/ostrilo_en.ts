@@ -424,6 +424,10 @@ Every run is kept in a history, so that what it wrote can be taken back.
         <source>履歴が壊れていたため、新しい履歴を始めました。壊れた履歴は次の場所に移してあります。</source>
         <translation>The history was damaged, so a new one was started. The damaged history was moved here:</translation>
     </message>
+    <message>
+        <source>%1 (%2)。終わるまで待っています</source>
+        <translation>%1 (%2); waiting until it is done</translation>
+    </message>
 </context>
 <context>
     <name>Journal</name>
@@ -458,6 +462,14 @@ Every run is kept in a history, so that what it wrote can be taken back.
     <message>
         <source>履歴に %1 番の解凍はありません</source>
         <translation>The history has no run %1</translation>
+    </message>
+    <message>
+        <source>別のOstriloがこのファイルに書き込んでいます</source>
+        <translation>Another Ostrilo is writing this file</translation>
+    </message>
+    <message>
+        <source>以前の版のOstriloが履歴を使っているため、履歴は読むだけにします</source>
+        <translation>An earlier version of Ostrilo is using the history, so it is only read for now</translation>
     </message>
 </context>
 <context>
