@@ -112,14 +112,31 @@ bool decodesCleanly(QByteArrayView bytes, const char* decoderName) {
     return true;
 }
 
-// EUC-JP's kanji pairs are also valid code page 932 (as half-width kana),
-// but Japanese prose without hiragana is rare, and code page 932's hiragana
-// break EUC-JP's rules: a text both decode is EUC-JP when that reading holds
-// hiragana.
-bool holdsHiragana(QByteArrayView bytes, const char* decoderName) {
-    const QString text = QStringDecoder(decoderName).decode(bytes);
-    return std::any_of(text.cbegin(), text.cend(),
-                       [](QChar c) { return c.unicode() >= 0x3041 && c.unicode() <= 0x3096; });
+// Bytes that keep to both encodings' rules hold none of code page 932's
+// hiragana, katakana, symbols, box drawing or first-level kanji (their lead
+// bytes break EUC-JP's rules): read as code page 932 they are half-width
+// kana, IBM-extension kanji and second-level kanji. Second-level kanji
+// without a single first-level one are EUC-JP's kana and kanji read wrong;
+// half-width kana are either, and EUC-JP's reading tells: Japanese prose
+// holds hiragana, and a line of box drawing or symbols no kanji, where
+// half-width kana read as EUC-JP turn into unrelated kanji.
+bool bothReadAsEucJp(QByteArrayView bytes) {
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80 || (c >= 0xA1 && c <= 0xDF))
+            continue;
+        if (c == 0x8E || c == 0x8F || (c >= 0xE0 && c <= 0xEA))
+            return true;
+        ++i;
+    }
+    const QString text = QStringDecoder("EUC-JP").decode(bytes);
+    const auto isHiragana = [](QChar c) { return c.unicode() >= 0x3041 && c.unicode() <= 0x3096; };
+    const auto isKanji = [](QChar c) {
+        return (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF) ||
+               (c.unicode() >= 0xF900 && c.unicode() <= 0xFAFF);
+    };
+    return std::any_of(text.cbegin(), text.cend(), isHiragana) ||
+           std::none_of(text.cbegin(), text.cend(), isKanji);
 }
 
 // UTF-16 without its mark holds NUL bytes (in its line ends, at least) and
@@ -214,7 +231,7 @@ QByteArray detectEncoding(QByteArrayView bytes) {
     if (cp932 && eucJp) {
         if (guess == kShiftJis || guess == kEucJp)
             return guess;
-        return holdsHiragana(bytes, "EUC-JP") ? kEucJp : kShiftJis;
+        return bothReadAsEucJp(bytes) ? kEucJp : kShiftJis;
     }
     if (cp932)
         return kShiftJis;

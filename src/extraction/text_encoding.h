@@ -21,7 +21,7 @@ QList<QByteArray> offeredEncodings();
 // would; then valid UTF-8 (ISO-2022-JP is valid UTF-8 too, and told by
 // uchardet); then code page 932 or EUC-JP when the bytes keep to its rules
 // of lead and trail bytes and every character is one it assigns (uchardet,
-// or the hiragana a Japanese text holds, decides when both do); only then
+// or failing it what each reading holds, decides when both do); only then
 // uchardet's guess. A text too short for uchardet to tell a Western
 // encoding from Shift_JIS is taken as Shift_JIS, the encoding PostPet
 // plug-ins were written in. Empty for data that is no text (NUL or other

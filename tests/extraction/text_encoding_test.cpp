@@ -105,32 +105,25 @@ QString pickFrom(QRandomGenerator& random, const QStringList& pieces) {
     return pieces[random.bounded(int(pieces.size()))];
 }
 
-// One readme: a few lines of prose, each with some of the other pieces.
-QString generatedReadme(QRandomGenerator& random, bool shortText) {
-    if (shortText)
+enum class Shape { Prose, Symbols, Short };
+
+// One readme: a few lines of prose, each with some of the other pieces; or
+// lines of the other pieces alone (a title box, a list of steps, a line of
+// half-width kana), the readmes uchardet took for Greek or Cyrillic; or a
+// word or two.
+QString generatedReadme(QRandomGenerator& random, Shape shape) {
+    if (shape == Shape::Short)
         return pickFrom(random, {QStringLiteral("猫"), QStringLiteral("説明"), QStringLiteral("①"),
                                  QStringLiteral("ｵﾔﾂ"), QStringLiteral("髙"), QStringLiteral("ねこ\r\n")});
+    const QList<const QStringList*> others = {&kHalfWidth, &kBoxes, &kNec, &kIbm, &kAscii};
     QString text;
     const int lines = 2 + random.bounded(12);
     for (int i = 0; i < lines; ++i) {
-        QString line = pickFrom(random, kProse);
-        switch (random.bounded(5)) {
-        case 0:
-            line += pickFrom(random, kHalfWidth);
-            break;
-        case 1:
-            line = pickFrom(random, kBoxes) + QStringLiteral("\r\n") + line;
-            break;
-        case 2:
-            line += pickFrom(random, kNec);
-            break;
-        case 3:
-            line += pickFrom(random, kIbm);
-            break;
-        default:
-            line += pickFrom(random, kAscii);
-        }
-        text += line + QStringLiteral("\r\n");
+        QString line = shape == Shape::Prose ? pickFrom(random, kProse) : QString();
+        const int pieces = shape == Shape::Prose ? 1 : 1 + random.bounded(3);
+        for (int j = 0; j < pieces; ++j)
+            line += pickFrom(random, *others[random.bounded(int(others.size()))]) + QStringLiteral(" ");
+        text += line.trimmed() + QStringLiteral("\r\n");
     }
     return text;
 }
@@ -146,8 +139,10 @@ TEST(TextEncodingTest, GeneratedJapaneseReadmesAreReadInTheirOwnEncoding) {
         const Encoding& encoding = encodings[i % 3 == 2 ? 1 : 0];
         // A short EUC-JP text without hiragana is also valid code page 932
         // and too short for any detector: only code page 932 is asked for.
-        const bool shortText = i % 8 == 0 && encoding.detected == "Shift_JIS";
-        const QString text = generatedReadme(random, shortText);
+        const Shape shape = i % 8 == 0 && encoding.detected == "Shift_JIS" ? Shape::Short
+                            : i % 2 == 0                                   ? Shape::Symbols
+                                                                           : Shape::Prose;
+        const QString text = generatedReadme(random, shape);
         QStringEncoder encoder(encoding.encoder);
         const QByteArray bytes = encoder.encode(text);
         ASSERT_FALSE(encoder.hasError()) << text.toStdString();
