@@ -100,6 +100,9 @@ void TPreviewDlg::buildControls() {
 
     Entries = entryTable(this, model_);
     Entries->setObjectName(QStringLiteral("Entries"));
+    // Rows measured for the columns' widths: enough to see the usual names
+    // and effects, few enough to open 20,000 entries at once.
+    Entries->horizontalHeader()->setResizeContentsPrecision(30);
     Entries->setAccessibleName(tr("書庫の中身"));
     Entries->setAccessibleDescription(verdictText(preview));
     Contents = new EntryContentsPane(this);
@@ -156,24 +159,25 @@ void TPreviewDlg::done(int result) {
     QDialog::done(result);
 }
 
-// Every column as wide as its widest shown text, so that nothing is cut at
-// the default size in either language.
+// Every column as wide as the widest text of the rows measured (those in
+// view and a few beyond), so that nothing is cut at the default size in
+// either language; measured once, and what they need kept for the size.
 void TPreviewDlg::fitColumns() {
-    for (int column = 0; column < PreviewEntriesModel::ColumnCount; ++column)
-        Entries->resizeColumnToContents(column);
+    QHeaderView* header = Entries->horizontalHeader();
+    const QAbstractItemView* view = Entries;
+    columnsWidth_ = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        const int needed = std::max(header->sectionSizeHint(column), view->sizeHintForColumn(column));
+        header->resizeSection(column, needed);
+        columnsWidth_ += needed;
+    }
 }
 
 QSize TPreviewDlg::defaultSize() const {
-    const QHeaderView* header = Entries->horizontalHeader();
-    const QAbstractItemView* view = Entries;
-    // What each column needs, not what it has: the last one stretches.
-    int columns = 0;
-    for (int column = 0; column < header->count(); ++column)
-        columns += std::max(header->sectionSizeHint(column), view->sizeHintForColumn(column));
     // The table's frame and scroll bar, and the window's margins.
     const QMargins margins = layout()->contentsMargins();
-    const int width = columns + Entries->verticalScrollBar()->sizeHint().width() + 2 * Entries->frameWidth() +
-                      margins.left() + margins.right();
+    const int width = columnsWidth_ + Entries->verticalScrollBar()->sizeHint().width() +
+                      2 * Entries->frameWidth() + margins.left() + margins.right();
     QSize size(std::max(760, width), 520);
     if (const QScreen* screen = this->screen())
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);

@@ -54,6 +54,7 @@ private:
     std::shared_ptr<ArchiverLibrary> library_;
     PreviewEntriesModel* model_;
     bool sizeKept_ = false;
+    int columnsWidth_ = 0; // what the columns need together
 };
 
 } // namespace ostrilo
