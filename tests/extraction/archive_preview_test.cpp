@@ -298,6 +298,11 @@ TEST(ArchivePreviewTest, SaysWhatTheRunDoesWhateverStandsInTheWay) {
             inputs.copySnacks = true;
             inputs.journal = journal;
             runExtractionOfFiles({archive}, inputs, ui, [] { return ArchiverLibrary::load(); });
+            // Written there by the run: a plain file, no longer a link.
+            const auto holdsSnack = [](const QString& path) {
+                const QFileInfo file(path);
+                return file.isFile() && !file.isSymLink() && test::readBytes(path) == kSnack;
+            };
             const auto shown = [&](const QString& text) {
                 return std::any_of(ui.boxes.begin(), ui.boxes.end(),
                                    [&](const QString& box) { return box.startsWith(text); });
@@ -306,7 +311,7 @@ TEST(ArchivePreviewTest, SaysWhatTheRunDoesWhateverStandsInTheWay) {
             if (entry.problem.isEmpty()) {
                 ASSERT_TRUE(entry.target);
                 EXPECT_TRUE(shown("解凍しました")) << ui.boxes.join(" | ").toStdString();
-                EXPECT_EQ(test::readBytes(entry.target->destination), kSnack);
+                EXPECT_TRUE(holdsSnack(entry.target->destination));
             } else {
                 EXPECT_FALSE(entry.target);
                 EXPECT_TRUE(shown(entry.problem))
@@ -316,7 +321,7 @@ TEST(ArchivePreviewTest, SaysWhatTheRunDoesWhateverStandsInTheWay) {
             }
             if (entry.copyProblem.isEmpty()) {
                 ASSERT_TRUE(entry.storeCopy);
-                EXPECT_EQ(test::readBytes(entry.storeCopy->destination), kSnack);
+                EXPECT_TRUE(holdsSnack(entry.storeCopy->destination));
             } else {
                 EXPECT_FALSE(entry.storeCopy);
                 EXPECT_TRUE(shown(entry.copyProblem))
