@@ -83,6 +83,14 @@
         <source>書庫にこの名前の項目はありません</source>
         <translation>The archive has no entry of this name</translation>
     </message>
+    <message>
+        <source>設定ファイル %1 を読み込めません（%2）</source>
+        <translation>Cannot read the settings file %1 (%2)</translation>
+    </message>
+    <message>
+        <source>複製</source>
+        <translation>copy</translation>
+    </message>
 </context>
 <context>
     <name>Boxes</name>
@@ -558,6 +566,10 @@ Every run is kept in a history, so that what it wrote can be taken back.
     <message>
         <source>選んだ項目の内容</source>
         <translation>Contents of the selected entry</translation>
+    </message>
+    <message>
+        <source>%1 × %2 ピクセルの画像は大きすぎて表示できません</source>
+        <translation>The picture of %1 × %2 pixels is too large to show</translation>
     </message>
 </context>
 <context>

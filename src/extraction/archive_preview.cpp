@@ -79,7 +79,8 @@ QString runRefusal(const QString& archive, const PreviewFolders& folders, const 
 }
 
 // The entry's bytes, known by their digest once asked for: extracted only
-// when a file of the same size stands at a destination.
+// when a file of the same size stands at a destination, and only within the
+// preview's largest allowance, so that looking never fills the cache.
 class EntryDigest {
 public:
     EntryDigest(const ArchiverLibrary& library, const QString& archive, const std::string& entry)
@@ -106,28 +107,57 @@ private:
     std::optional<QString> digest_;
 };
 
-WriteEffect effectAt(const QString& destination, const PreviewEntry& entry, EntryDigest& digest,
-                     const Journal* journal) {
+// Something stands at the path that is no folder: a file, a link to one,
+// a dangling link.
+bool standsAsNoFolder(const QString& path) {
+    struct stat st {};
+    return ::lstat(bytesFromText(path).constData(), &st) == 0 && !isFolder(path);
+}
+
+bool isRealFolder(const QString& path) {
+    struct stat st {};
+    return ::lstat(bytesFromText(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// What one write of the run would do at `destination`, or why the run would
+// not make it (`problem`): with a history, anything but a plain file or
+// nothing is refused before the write, in the run's words; without one, the
+// rename that puts the new file in place cannot replace a folder.
+std::optional<WriteEffect> effectAt(const QString& destination, const PreviewEntry& entry,
+                                    EntryDigest& digest, bool recorded, bool storeCopy, QString& problem) {
+    const FileState state = fileStateAt(bytesFromText(destination));
+    if (recorded && state.kind == FileState::Kind::Other) {
+        problem = keepFailedReason(storeCopy, pathExists(destination));
+        return std::nullopt;
+    }
+    if (!recorded && isRealFolder(destination)) {
+        problem = storeCopy ? QString(kCopyFailed) : QString(kExtractFailed);
+        return std::nullopt;
+    }
     WriteEffect effect;
     effect.destination = destination;
-    const FileState state = fileStateAt(bytesFromText(destination));
     if (state.kind == FileState::Kind::Absent)
         return effect;
     effect.change = WriteEffect::Change::Replaces;
     if (state.kind != FileState::Kind::File)
         return effect;
+    effect.standingDigest = state.digest;
     struct stat st {};
-    if (entry.size && ::stat(bytesFromText(destination).constData(), &st) == 0 && st.st_size == *entry.size &&
+    if (entry.size && *entry.size <= kPictureLimit &&
+        ::stat(bytesFromText(destination).constData(), &st) == 0 && st.st_size == *entry.size &&
         digest.get() == state.digest)
         effect.change = WriteEffect::Change::Same;
-    if (journal) {
-        try {
-            effect.writer = journal->writerOf(destination, state.digest);
-        } catch (const Exception&) {
-            // Who wrote it stays unknown; the effect itself is sure.
-        }
-    }
     return effect;
+}
+
+void nameWriter(std::optional<WriteEffect>& effect, const Journal& journal) {
+    if (!effect || effect->standingDigest.isEmpty())
+        return;
+    try {
+        effect->writer = journal.writerOf(effect->destination, effect->standingDigest);
+    } catch (const Exception&) {
+        // Who wrote it stays unknown; the effect itself is sure.
+    }
 }
 
 } // namespace
@@ -182,8 +212,8 @@ ArchivePreview readArchivePreview(const QString& archive, const PreviewFolders& 
     return preview;
 }
 
-void previewEffects(const ArchivePreview& preview, PreviewEntry& entry, const PreviewFolders& folders,
-                    const ArchiverLibrary& library, const Journal* journal) {
+void previewWrites(const ArchivePreview& preview, PreviewEntry& entry, const PreviewFolders& folders,
+                   const ArchiverLibrary& library, bool recorded) {
     if (entry.effectsKnown)
         return;
     entry.effectsKnown = true;
@@ -197,16 +227,35 @@ void previewEffects(const ArchivePreview& preview, PreviewEntry& entry, const Pr
         return;
     }
     const QString name = textFromBytes(fileName);
-    EntryDigest digest(library, preview.archive, entry.name);
     const QString folder = joinPath(folders.postPetFolder, kindFolderText(*entry.kind));
-    entry.target = effectAt(joinPath(folder, name), entry, digest, journal);
-    if (*entry.kind != PluginKind::Snack || !folders.copySnacks)
+    // The library makes a missing kind folder, and fails where something
+    // else stands in its place.
+    if (standsAsNoFolder(folder)) {
+        entry.problem = kExtractFailed;
+        return;
+    }
+    EntryDigest digest(library, preview.archive, entry.name);
+    entry.target = effectAt(joinPath(folder, name), entry, digest, recorded, false, entry.problem);
+    if (!entry.target || *entry.kind != PluginKind::Snack || !folders.copySnacks)
         return;
     if (!isFolder(folders.storeFolder)) {
         entry.copyProblem = kCopyFailed;
         return;
     }
-    entry.storeCopy = effectAt(joinPath(folders.storeFolder, name), entry, digest, journal);
+    entry.storeCopy =
+        effectAt(joinPath(folders.storeFolder, name), entry, digest, recorded, true, entry.copyProblem);
+}
+
+void previewWriters(PreviewEntry& entry, const Journal& journal) {
+    nameWriter(entry.target, journal);
+    nameWriter(entry.storeCopy, journal);
+}
+
+void previewEffects(const ArchivePreview& preview, PreviewEntry& entry, const PreviewFolders& folders,
+                    const ArchiverLibrary& library, const Journal* journal) {
+    previewWrites(preview, entry, folders, library, journal && journal->writable());
+    if (journal)
+        previewWriters(entry, *journal);
 }
 
 } // namespace ostrilo

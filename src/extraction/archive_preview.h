@@ -32,6 +32,8 @@ struct WriteEffect {
     };
     QString destination;
     Change change = Change::New;
+    // The SHA-256 of the plain file standing there, for naming its writer.
+    QString standingDigest;
     // The run that wrote what stands there; none when no run did.
     std::optional<JournalWriter> writer;
 };
@@ -75,9 +77,21 @@ struct ArchivePreview {
 ArchivePreview readArchivePreview(const QString& archive, const PreviewFolders& folders,
                                   const ArchiverLibrary* library);
 
-// What extracting the entry as guessed would do in the folders: the file it
-// would write, found by the library's own rule, compared byte for byte with
-// what stands there, and who wrote that. `journal` may be null.
+// What extracting the entry as guessed would do in the folders, by the
+// run's own rules: the file it would write, found by the library's rule;
+// whether what stands there is the same (sizes first, then bytes, read only
+// for an entry within kPictureLimit), other, or something the run would
+// refuse to write over, with the run's words. `recorded` is whether the run
+// keeps a history (a writable journal): it refuses to replace what the
+// history cannot keep. Reads the library and the files, never a journal,
+// and so may run off the window's thread.
+void previewWrites(const ArchivePreview& preview, PreviewEntry& entry, const PreviewFolders& folders,
+                   const ArchiverLibrary& library, bool recorded);
+
+// Names the run that wrote each file standing at the entry's destinations.
+void previewWriters(PreviewEntry& entry, const Journal& journal);
+
+// Both of the above; `journal` may be null.
 void previewEffects(const ArchivePreview& preview, PreviewEntry& entry, const PreviewFolders& folders,
                     const ArchiverLibrary& library, const Journal* journal);
 

@@ -6,6 +6,7 @@
 #include "base/file_descriptor.h"
 #include "base/name_text.h"
 #include "base/paths.h"
+#include "extraction/archive_preview_scratch.h"
 #include "extraction/archiver_commands.h"
 #include "extraction/archiver_library.h"
 #include "extraction/run_texts.h"
@@ -27,14 +28,14 @@ std::unique_ptr<ExtractedEntry> ExtractedEntry::extract(const ArchiverLibrary& l
                                                         const QString& archive, const std::string& entry,
                                                         int& code) {
     code = UNZIP32_ERROR_DESTINATION;
-    const QString cache = previewCacheFolder();
-    if (!QDir().mkpath(cache))
-        return nullptr;
-    auto folder = std::make_unique<QTemporaryDir>(cache + QStringLiteral("/preview-XXXXXX"));
-    if (!folder->isValid())
+    // A folder that a later start removes should this copy be killed
+    // before it can.
+    std::unique_ptr<PreviewScratch> folder = PreviewScratch::make(previewCacheFolder());
+    if (!folder)
         return nullptr;
     QByteArray output;
-    code = library.unZip(extractCommand(archive, folder->path(), entry), output);
+    const QString destination = folder->path() + QStringLiteral("/entry");
+    code = library.unZip(extractCommand(archive, destination, entry), output);
     const QByteArray fileName = writtenFileName(output);
     if (code != UNZIP32_OK)
         return nullptr;
@@ -42,9 +43,14 @@ std::unique_ptr<ExtractedEntry> ExtractedEntry::extract(const ArchiverLibrary& l
         code = UNZIP32_ERROR_DESTINATION;
         return nullptr;
     }
-    const QString path = joinPath(folder->path(), textFromBytes(fileName));
+    const QString path = joinPath(destination, textFromBytes(fileName));
     return std::unique_ptr<ExtractedEntry>(new ExtractedEntry(std::move(folder), path));
 }
+
+ExtractedEntry::ExtractedEntry(std::unique_ptr<PreviewScratch> folder, QString path)
+    : folder_(std::move(folder)), path_(std::move(path)) {}
+
+ExtractedEntry::~ExtractedEntry() = default;
 
 std::optional<QByteArray> ExtractedEntry::bytes(qint64 limit) const {
     const FileDescriptor fd(::open(bytesFromText(path_).constData(), O_RDONLY | O_CLOEXEC));

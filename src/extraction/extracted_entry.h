@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QTemporaryDir>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 namespace ostrilo {
 
 class ArchiverLibrary;
+class PreviewScratch;
 
 // One entry extracted by the archiver library, with the checks of every
 // extraction, into a folder of its own under the user's cache; the folder
@@ -20,6 +20,7 @@ class ArchiverLibrary;
 // is ever written where the user keeps files.
 class ExtractedEntry {
 public:
+    ~ExtractedEntry();
     // The extracted file, or null with the library's error in `code`.
     static std::unique_ptr<ExtractedEntry> extract(const ArchiverLibrary& library, const QString& archive,
                                                    const std::string& entry, int& code);
@@ -31,10 +32,9 @@ public:
     std::optional<QByteArray> bytes(qint64 limit) const;
 
 private:
-    ExtractedEntry(std::unique_ptr<QTemporaryDir> folder, QString path)
-        : folder_(std::move(folder)), path_(std::move(path)) {}
+    ExtractedEntry(std::unique_ptr<PreviewScratch> folder, QString path);
 
-    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<PreviewScratch> folder_;
     QString path_;
 };
 

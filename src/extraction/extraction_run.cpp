@@ -19,19 +19,9 @@ namespace ostrilo {
 namespace {
 
 // A file that stood there could not be kept, or the history could not
-// record a new one: the box says which.
+// record a new one: the box says which, and where.
 QString keepFailedText(bool storeCopy, bool replacing, const QString& destination) {
-    QString text;
-    if (replacing)
-        text = storeCopy ? QCoreApplication::translate("ExtractionRun",
-                                                       "元のファイルを残せないため複製しませんでした")
-                         : QCoreApplication::translate("ExtractionRun",
-                                                       "元のファイルを残せないため解凍しませんでした");
-    else
-        text = storeCopy
-                   ? QCoreApplication::translate("ExtractionRun", "履歴に記録できないため複製しませんでした")
-                   : QCoreApplication::translate("ExtractionRun", "履歴に記録できないため解凍しませんでした");
-    return text + QLatin1Char('\n') + displayText(destination);
+    return keepFailedReason(storeCopy, replacing) + QLatin1Char('\n') + displayText(destination);
 }
 
 // The name part of a path given from outside, for the user to tell which of

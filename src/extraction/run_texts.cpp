@@ -20,4 +20,15 @@ const RunText kCopyFailed{QT_TRANSLATE_NOOP("ExtractionRun", "おやつの複製
 const RunText kUnusableName{QT_TRANSLATE_NOOP("ExtractionRun", "使用できない文字を含むファイル名です")};
 const RunText kNoPostPetFolder{QT_TRANSLATE_NOOP("ExtractionRun", "ＰｏｓｔＰｅｔフォルダが見つかりません")};
 
+QString keepFailedReason(bool storeCopy, bool replacing) {
+    if (replacing)
+        return storeCopy ? QCoreApplication::translate("ExtractionRun",
+                                                       "元のファイルを残せないため複製しませんでした")
+                         : QCoreApplication::translate("ExtractionRun",
+                                                       "元のファイルを残せないため解凍しませんでした");
+    return storeCopy
+               ? QCoreApplication::translate("ExtractionRun", "履歴に記録できないため複製しませんでした")
+               : QCoreApplication::translate("ExtractionRun", "履歴に記録できないため解凍しませんでした");
+}
+
 } // namespace ostrilo

@@ -23,4 +23,10 @@ extern const RunText kCopyFailed;
 extern const RunText kUnusableName;
 extern const RunText kNoPostPetFolder;
 
+// Why the run wrote no file where the history could not keep what stood
+// there (`replacing`) or could not record a new file: in the kind folder, or
+// as the snack's copy in the store folder. The run's box names the file on a
+// line of its own after it.
+QString keepFailedReason(bool storeCopy, bool replacing);
+
 } // namespace ostrilo

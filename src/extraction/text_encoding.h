@@ -17,10 +17,14 @@ namespace ostrilo {
 QList<QByteArray> offeredEncodings();
 
 // The encoding of a text entry, told from its bytes, never from the locale:
-// a byte-order mark first, then valid UTF-8 (ISO-2022-JP is valid UTF-8
-// too, and told by uchardet), then uchardet's guess; a text too short for
-// uchardet to tell a Western encoding from Shift_JIS is taken as Shift_JIS,
-// the encoding PostPet plug-ins were written in. Empty for data that is no text (NUL or other
+// a byte-order mark first; UTF-16 without one when it decodes as a text
+// would; then valid UTF-8 (ISO-2022-JP is valid UTF-8 too, and told by
+// uchardet); then code page 932 or EUC-JP when the bytes keep to its rules
+// of lead and trail bytes and every character is one it assigns (uchardet,
+// or failing it what each reading holds, decides when both do); only then
+// uchardet's guess. A text too short for uchardet to tell a Western
+// encoding from Shift_JIS is taken as Shift_JIS, the encoding PostPet
+// plug-ins were written in. Empty for data that is no text (NUL or other
 // control bytes a text does not hold).
 QByteArray detectEncoding(QByteArrayView bytes);
 

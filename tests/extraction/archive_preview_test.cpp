@@ -5,9 +5,13 @@
 #include "extraction/archive_preview.h"
 #include "extraction/archiver_library.h"
 #include "extraction/extraction_run.h"
+#include "history/run_fixture.h"
 #include "support/journal_runs.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -233,6 +237,96 @@ TEST(ArchivePreviewTest, AcceptsExactlyWhatTheRunAccepts) {
         EXPECT_EQ(preview.verdict == ArchivePreview::Verdict::Accepted, !runRefused);
         if (preview.verdict == ArchivePreview::Verdict::Refused) {
             EXPECT_FALSE(preview.detail.isEmpty());
+        }
+    }
+}
+
+// What stands where the run would write decides whether it writes: the
+// preview must say what the run then does, with a history and without one.
+TEST(ArchivePreviewTest, SaysWhatTheRunDoesWhateverStandsInTheWay) {
+    struct Shape {
+        const char* what;
+        std::function<void(JournalScratch&)> setUp;
+    };
+    const auto link = [](const QString& target, const QString& at) {
+        QDir().mkpath(QFileInfo(at).path());
+        ASSERT_TRUE(QFile::link(target, at));
+    };
+    const Shape shapes[] = {
+        {"nothing in the way", [](JournalScratch&) {}},
+        {"a folder where the snack goes",
+         [](JournalScratch& s) { QDir().mkpath(s.postPet() + "/おやつ/dog.pac/inside"); }},
+        {"a link to the same bytes where the snack goes",
+         [&](JournalScratch& s) {
+             test::writeBytes(s.root() + "/elsewhere.pac", kSnack);
+             link(s.root() + "/elsewhere.pac", s.postPet() + "/おやつ/dog.pac");
+         }},
+        {"a dangling link where the snack goes",
+         [&](JournalScratch& s) { link(s.root() + "/gone.pac", s.postPet() + "/おやつ/dog.pac"); }},
+        {"a plain file named as the kind folder",
+         [](JournalScratch& s) { test::writeBytes(s.postPet() + "/おやつ", "not a folder"); }},
+        {"a folder where the copy goes", [](JournalScratch& s) { QDir().mkpath(s.store() + "/dog.pac"); }},
+        {"a dangling link where the copy goes",
+         [&](JournalScratch& s) { link(s.root() + "/gone.pac", s.store() + "/dog.pac"); }},
+        {"a link to the same bytes where the copy goes",
+         [&](JournalScratch& s) {
+             test::writeBytes(s.root() + "/elsewhere.pac", kSnack);
+             link(s.root() + "/elsewhere.pac", s.store() + "/dog.pac");
+         }},
+    };
+    for (const bool withHistory : {true, false}) {
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(std::string(shape.what) +
+                         (withHistory ? ", with a history" : ", without a history"));
+            JournalScratch scratch;
+            shape.setUp(scratch);
+            Journal* journal = withHistory ? &scratch.journal() : nullptr;
+            const QString archive = scratch.downloads() + "/new.zip";
+            test::writeZip(archive, {{"dog.pac", kSnack}});
+            const PreviewFolders folders{scratch.postPet(), scratch.store(), true};
+            const auto library = ArchiverLibrary::load();
+            ArchivePreview preview = readArchivePreview(archive, folders, library.get());
+            ASSERT_EQ(preview.entries.size(), 1u);
+            PreviewEntry& entry = preview.entries[0];
+            previewEffects(preview, entry, folders, *library, journal);
+
+            test::RecordingRunUi ui;
+            ui.replaceAnswer = true;
+            RunInputs inputs;
+            inputs.postPetFolder = scratch.postPet();
+            inputs.storeFolder = scratch.store();
+            inputs.copySnacks = true;
+            inputs.journal = journal;
+            runExtractionOfFiles({archive}, inputs, ui, [] { return ArchiverLibrary::load(); });
+            // Written there by the run: a plain file, no longer a link.
+            const auto holdsSnack = [](const QString& path) {
+                const QFileInfo file(path);
+                return file.isFile() && !file.isSymLink() && test::readBytes(path) == kSnack;
+            };
+            const auto shown = [&](const QString& text) {
+                return std::any_of(ui.boxes.begin(), ui.boxes.end(),
+                                   [&](const QString& box) { return box.startsWith(text); });
+            };
+
+            if (entry.problem.isEmpty()) {
+                ASSERT_TRUE(entry.target);
+                EXPECT_TRUE(shown("解凍しました")) << ui.boxes.join(" | ").toStdString();
+                EXPECT_TRUE(holdsSnack(entry.target->destination));
+            } else {
+                EXPECT_FALSE(entry.target);
+                EXPECT_TRUE(shown(entry.problem))
+                    << entry.problem.toStdString() << " / " << ui.boxes.join(" | ").toStdString();
+                EXPECT_FALSE(shown("解凍しました"));
+                continue;
+            }
+            if (entry.copyProblem.isEmpty()) {
+                ASSERT_TRUE(entry.storeCopy);
+                EXPECT_TRUE(holdsSnack(entry.storeCopy->destination));
+            } else {
+                EXPECT_FALSE(entry.storeCopy);
+                EXPECT_TRUE(shown(entry.copyProblem))
+                    << entry.copyProblem.toStdString() << " / " << ui.boxes.join(" | ").toStdString();
+            }
         }
     }
 }

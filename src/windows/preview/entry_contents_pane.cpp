@@ -63,6 +63,9 @@ EntryContentsPane::EntryContentsPane(QWidget* parent) : QWidget(parent) {
     Text = new QPlainTextEdit(textPage_);
     Text->setObjectName(QStringLiteral("Text"));
     Text->setReadOnly(true);
+    // A caret that the arrow keys move, for a screen reader to read the
+    // text line by line; read-only text has none by default.
+    Text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     // Nothing to undo in a text no one edits, and a megabyte less to keep.
     Text->setUndoRedoEnabled(false);
     Text->setAccessibleName(tr("内容"));
@@ -80,6 +83,10 @@ EntryContentsPane::EntryContentsPane(QWidget* parent) : QWidget(parent) {
 
     connect(Encoding, &QComboBox::activated, this,
             guarded([this] { showText(Encoding->currentData().toByteArray()); }));
+    // A screen reader says a closed combo box's role and name only: the
+    // encoding it holds is said as its description.
+    connect(Encoding, &QComboBox::currentTextChanged, this,
+            guarded([this] { Encoding->setAccessibleDescription(Encoding->currentText()); }));
 }
 
 void EntryContentsPane::showMessage(const QString& text) {
@@ -102,9 +109,18 @@ void EntryContentsPane::showEntry(const ArchiverLibrary& library, const QString&
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     if (reader.canRead()) {
+        const QSize size = reader.size();
         const QImage image = reader.read();
         if (!image.isNull()) {
             showPicture(image);
+            return;
+        }
+        // Qt refuses to decode a picture whose pixels would take more memory
+        // than it allows: it is still a picture, and says so.
+        if (size.isValid() && qint64(size.width()) * size.height() * 4 >
+                                  qint64(QImageReader::allocationLimit()) * 1024 * 1024) {
+            showMessage(
+                tr("%1 × %2 ピクセルの画像は大きすぎて表示できません").arg(size.width()).arg(size.height()));
             return;
         }
     }

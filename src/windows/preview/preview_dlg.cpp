@@ -9,6 +9,7 @@
 #include "windows/preview/entry_contents_pane.h"
 #include "windows/preview/preview_entries_model.h"
 #include "windows/preview/preview_texts.h"
+#include "windows/preview/preview_window_size.h"
 #include "windows/widgets/layout.h"
 #include "windows/widgets/plain_label.h"
 #include "windows/widgets/program_font.h"
@@ -17,20 +18,19 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ostrilo {
 namespace {
-
-// A slice of effects per turn of the event loop: the window stays quick to
-// answer while a large archive is worked through.
-constexpr int kSliceMilliseconds = 20;
 
 QTableView* entryTable(QWidget* parent, QAbstractItemModel* model) {
     auto* view = new QTableView(parent);
@@ -50,20 +50,28 @@ TPreviewDlg::TPreviewDlg(const QString& archive, const PreviewFolders& folders, 
                          const ArchiverLoader& loadArchiver, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMaximizeButtonHint),
-      library_(loadArchiver()), journal_(journal),
-      model_(new PreviewEntriesModel(readArchivePreview(archive, folders, library_.get()), folders, this)),
-      effectsTimer_(new QTimer(this)) {
+      library_(loadArchiver()),
+      model_(new PreviewEntriesModel(readArchivePreview(archive, folders, library_.get()), folders, this)) {
     dressWindow(this, "PreviewDlg", tr("内容 - %1").arg(archiveName(archive)));
-    resize(760, 520);
-    openCentredOnScreen(this);
     buildControls();
+    fitColumns();
+    const QSize kept = keptPreviewSize();
+    sizeKept_ = kept.isValid();
+    resize(sizeKept_ ? kept : defaultSize());
+    openCentredOnScreen(this);
     connect(Entries->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             guarded([this] { EntriesSelect(); }));
     connect(ExtractButton, &QPushButton::clicked, this, guarded([this] { done(1); }));
     connect(CloseButton, &QPushButton::clicked, this, guarded([this] { reject(); }));
-    connect(effectsTimer_, &QTimer::timeout, this, guarded([this] { workOutSomeEffects(); }));
-    if (library_ && model_->rowCount() > 0)
-        effectsTimer_->start(0);
+    // Once every effect is known the columns fit it, and a window at its
+    // default size widens to show them whole.
+    connect(model_, &PreviewEntriesModel::workedOut, this, guarded([this] {
+                fitColumns();
+                if (!sizeKept_)
+                    resize(defaultSize().expandedTo(size()));
+            }));
+    if (library_)
+        model_->startWorkingOut(library_, journal);
     if (model_->rowCount() > 0)
         Entries->selectRow(0);
     else
@@ -71,7 +79,11 @@ TPreviewDlg::TPreviewDlg(const QString& archive, const PreviewFolders& folders, 
     Entries->setFocus();
 }
 
-TPreviewDlg::~TPreviewDlg() = default;
+TPreviewDlg::~TPreviewDlg() {
+    // The model, a child, goes after the members: its work must not outlive
+    // the library.
+    model_->stopWorkingOut();
+}
 
 void TPreviewDlg::buildControls() {
     const ArchivePreview& preview = model_->preview();
@@ -81,10 +93,18 @@ void TPreviewDlg::buildControls() {
     Verdict = plainLabel(verdictText(preview), this);
     Verdict->setObjectName(QStringLiteral("Verdict"));
     Verdict->setWordWrap(true);
+    // A label on a dialog is said on opening only when it reads as three
+    // words or more, which Japanese never does: the verdict is the dialog's
+    // description and that of the table that has the focus first.
+    setAccessibleDescription(verdictText(preview));
 
     Entries = entryTable(this, model_);
     Entries->setObjectName(QStringLiteral("Entries"));
+    // Rows measured for the columns' widths: enough to see the usual names
+    // and effects, few enough to open 20,000 entries at once.
+    Entries->horizontalHeader()->setResizeContentsPrecision(30);
     Entries->setAccessibleName(tr("書庫の中身"));
+    Entries->setAccessibleDescription(verdictText(preview));
     Contents = new EntryContentsPane(this);
     Contents->setObjectName(QStringLiteral("Contents"));
     auto* split = new QSplitter(Qt::Vertical, this);
@@ -120,12 +140,7 @@ void TPreviewDlg::buildControls() {
 }
 
 bool TPreviewDlg::workingOut() const {
-    return effectsTimer_->isActive();
-}
-
-void TPreviewDlg::workOutSomeEffects() {
-    if (!model_->workOutEffects(*library_, journal_, kSliceMilliseconds))
-        effectsTimer_->stop();
+    return model_->workingOut();
 }
 
 void TPreviewDlg::EntriesSelect() {
@@ -137,9 +152,36 @@ void TPreviewDlg::EntriesSelect() {
     Contents->showEntry(*library_, model_->preview().archive, model_->entry(rows.front().row()));
 }
 
-void TPreviewDlg::reject() {
-    effectsTimer_->stop();
-    QDialog::reject();
+void TPreviewDlg::done(int result) {
+    model_->stopWorkingOut();
+    if (isVisible() && !isMaximized())
+        keepPreviewSize(size());
+    QDialog::done(result);
+}
+
+// Every column as wide as the widest text of the rows measured (those in
+// view and a few beyond), so that nothing is cut at the default size in
+// either language; measured once, and what they need kept for the size.
+void TPreviewDlg::fitColumns() {
+    QHeaderView* header = Entries->horizontalHeader();
+    const QAbstractItemView* view = Entries;
+    columnsWidth_ = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        const int needed = std::max(header->sectionSizeHint(column), view->sizeHintForColumn(column));
+        header->resizeSection(column, needed);
+        columnsWidth_ += needed;
+    }
+}
+
+QSize TPreviewDlg::defaultSize() const {
+    // The table's frame and scroll bar, and the window's margins.
+    const QMargins margins = layout()->contentsMargins();
+    const int width = columnsWidth_ + Entries->verticalScrollBar()->sizeHint().width() +
+                      2 * Entries->frameWidth() + margins.left() + margins.right();
+    QSize size(std::max(760, width), 520);
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    return size;
 }
 
 } // namespace ostrilo

@@ -12,7 +12,6 @@
 class QLabel;
 class QPushButton;
 class QTableView;
-class QTimer;
 
 namespace ostrilo {
 
@@ -43,16 +42,19 @@ public:
     bool workingOut() const;
 
     void EntriesSelect();
-    void reject() override;
+    // The work on the effects stops before the window ends: a run started
+    // after it must find the library free.
+    void done(int result) override;
 
 private:
     void buildControls();
-    void workOutSomeEffects();
+    void fitColumns();
+    QSize defaultSize() const;
 
-    std::unique_ptr<ArchiverLibrary> library_;
-    const Journal* journal_;
+    std::shared_ptr<ArchiverLibrary> library_;
     PreviewEntriesModel* model_;
-    QTimer* effectsTimer_;
+    bool sizeKept_ = false;
+    int columnsWidth_ = 0; // what the columns need together
 };
 
 } // namespace ostrilo

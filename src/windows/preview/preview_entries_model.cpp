@@ -40,16 +40,63 @@ QString writersText(const PreviewEntry& entry) {
 PreviewEntriesModel::PreviewEntriesModel(ArchivePreview preview, PreviewFolders folders, QObject* parent)
     : QAbstractTableModel(parent), preview_(std::move(preview)), folders_(std::move(folders)) {}
 
-bool PreviewEntriesModel::workOutEffects(const ArchiverLibrary& library, const Journal* journal,
-                                         int milliseconds) {
+PreviewEntriesModel::~PreviewEntriesModel() {
+    stopWorkingOut();
+}
+
+void PreviewEntriesModel::startWorkingOut(std::shared_ptr<const ArchiverLibrary> library,
+                                          const Journal* journal) {
+    stopWorkingOut();
+    journal_ = journal;
+    stop_ = false;
+    finished_ = false;
+    worker_ = std::thread(&PreviewEntriesModel::workThrough, this, std::move(library),
+                          journal && journal->writable(), preview_.entries);
+}
+
+void PreviewEntriesModel::stopWorkingOut() {
+    stop_ = true;
+    if (worker_.joinable())
+        worker_.join();
+}
+
+// On the worker's thread: only its own copy of the entries and the library.
+void PreviewEntriesModel::workThrough(std::shared_ptr<const ArchiverLibrary> library, bool recorded,
+                                      std::vector<PreviewEntry> entries) {
     QElapsedTimer clock;
     clock.start();
-    const std::size_t first = nextRow_;
-    while (nextRow_ < preview_.entries.size() && clock.elapsed() < milliseconds)
-        previewEffects(preview_, preview_.entries[nextRow_++], folders_, library, journal);
-    if (nextRow_ > first)
-        emit dataChanged(index(int(first), EffectColumn), index(int(nextRow_ - 1), WriterColumn));
-    return nextRow_ < preview_.entries.size();
+    std::size_t first = 0;
+    const auto hand = [&](std::size_t end) {
+        std::vector<PreviewEntry> done(std::make_move_iterator(entries.begin() + qsizetype(first)),
+                                       std::make_move_iterator(entries.begin() + qsizetype(end)));
+        QMetaObject::invokeMethod(
+            this, [this, first, done = std::move(done)] { takeEffects(first, done); }, Qt::QueuedConnection);
+        first = end;
+        clock.restart();
+    };
+    for (std::size_t i = 0; i < entries.size() && !stop_; ++i) {
+        previewWrites(preview_, entries[i], folders_, *library, recorded);
+        // Batches a window can take in one go without a pause to be seen.
+        if (clock.elapsed() >= 50 || i + 1 - first >= 512)
+            hand(i + 1);
+    }
+    if (!stop_)
+        hand(entries.size());
+}
+
+void PreviewEntriesModel::takeEffects(std::size_t first, const std::vector<PreviewEntry>& done) {
+    for (std::size_t i = 0; i < done.size(); ++i) {
+        PreviewEntry& entry = preview_.entries[first + i];
+        entry = done[i];
+        if (journal_)
+            previewWriters(entry, *journal_);
+    }
+    if (!done.empty())
+        emit dataChanged(index(int(first), EffectColumn), index(int(first + done.size() - 1), WriterColumn));
+    if (first + done.size() == preview_.entries.size()) {
+        finished_ = true;
+        emit workedOut();
+    }
 }
 
 int PreviewEntriesModel::rowCount(const QModelIndex& parent) const {

@@ -6,12 +6,17 @@
 #include "extraction/archive_preview.h"
 
 #include <QAbstractTableModel>
+#include <atomic>
+#include <memory>
+#include <thread>
 
 namespace ostrilo {
 
 // The entries of one previewed archive, a row each. The effects are worked
-// out a few rows at a time after the rows are shown, so that a large archive
-// shows its first rows at once.
+// out after the rows are shown, on a thread of their own (digests of large
+// files and reads of large entries take seconds), and filled in a batch at a
+// time in the window's thread, where the history is asked who wrote each
+// file.
 class PreviewEntriesModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -27,13 +32,18 @@ public:
     };
 
     PreviewEntriesModel(ArchivePreview preview, PreviewFolders folders, QObject* parent = nullptr);
+    ~PreviewEntriesModel() override;
 
     const ArchivePreview& preview() const { return preview_; }
     const PreviewEntry& entry(int row) const { return preview_.entries[std::size_t(row)]; }
 
-    // Works out effects from the first row not yet done for at most
-    // `milliseconds`; false once every row is done.
-    bool workOutEffects(const ArchiverLibrary& library, const Journal* journal, int milliseconds);
+    // Starts working the effects out; `journal` may be null, and must outlive
+    // the work, as `library` does.
+    void startWorkingOut(std::shared_ptr<const ArchiverLibrary> library, const Journal* journal);
+    // Stops the work and waits for the entry under way, which is one call of
+    // the library and the digests of its files; the rows left say so.
+    void stopWorkingOut();
+    bool workingOut() const { return worker_.joinable() && !finished_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -43,7 +53,18 @@ public:
 private:
     ArchivePreview preview_;
     PreviewFolders folders_;
-    std::size_t nextRow_ = 0;
+    void takeEffects(std::size_t first, const std::vector<PreviewEntry>& done);
+    void workThrough(std::shared_ptr<const ArchiverLibrary> library, bool recorded,
+                     std::vector<PreviewEntry> entries);
+
+    const Journal* journal_ = nullptr;
+    std::thread worker_;
+    std::atomic<bool> stop_{false};
+    bool finished_ = false;
+
+signals:
+    // Every row's effects are known.
+    void workedOut();
 };
 
 } // namespace ostrilo

@@ -6,8 +6,10 @@
 #include "base/exception.h"
 #include "base/terminal_text.h"
 #include "extraction/archive_preview.h"
+#include "extraction/archive_preview_scratch.h"
 #include "extraction/archiver_library.h"
 #include "extraction/extracted_entry.h"
+#include "extraction/run_texts.h"
 #include "extraction/text_encoding.h"
 #include "history/journal.h"
 #include "settings/settings_key.h"
@@ -31,30 +33,63 @@ void writeFailure(std::FILE* err, const QString& archive, const QString& message
                    QLatin1Char('\n'));
 }
 
-// The folders as the main window starts with them; the copy option is not
-// kept between sessions, so no snack is copied.
-PreviewFolders foldersFromSettings() {
+// The folders as the main window starts with them: its copy box is ticked
+// at every start, so snacks are copied. Unreadable settings leave the
+// folders empty and say why in `whyUnreadable`.
+PreviewFolders foldersFromSettings(QString& whyUnreadable) {
     PreviewFolders folders;
+    folders.copySnacks = true;
     try {
         const SettingsKey key;
         if (key.exists(QStringLiteral("PPPATH")))
             folders.postPetFolder = key.read(QStringLiteral("PPPATH"));
         if (key.exists(QStringLiteral("SHPATH")))
             folders.storeFolder = key.read(QStringLiteral("SHPATH"));
-    } catch (const Exception&) {
-        // Unreadable settings name no folder; the preview says the run
-        // would not start.
+    } catch (const Exception& failure) {
+        whyUnreadable =
+            QCoreApplication::translate("ArchivePreview", "設定ファイル %1 を読み込めません（%2）")
+                .arg(terminalText(settingsFilePath()), failure.message());
     }
     return folders;
+}
+
+// The refusal the terminal reports: with settings that cannot be read, no
+// PostPet folder is known, and the settings are what the user must mend.
+QString refusalText(const ArchivePreview& preview, const QString& settingsProblem) {
+    if (!settingsProblem.isEmpty() && preview.reason == QString(kNoPostPetFolder))
+        return settingsProblem;
+    return verdictText(preview);
+}
+
+QString writeColumns(const WriteEffect& effect) {
+    QString text = changeText(effect.change);
+    if (effect.writer)
+        text += kGap + QString::number(effect.writer->run);
+    return text;
 }
 
 QString effectColumns(const PreviewEntry& entry) {
     if (!entry.target)
         return kNone + (entry.problem.isEmpty() ? QString() : kGap + entry.problem);
-    QString text = changeText(entry.target->change);
-    if (entry.target->writer)
-        text += kGap + QString::number(entry.target->writer->run);
+    QString text = writeColumns(*entry.target);
+    if (entry.storeCopy)
+        text += kGap + QCoreApplication::translate("ArchivePreview", "複製") + kGap +
+                writeColumns(*entry.storeCopy);
+    else if (!entry.copyProblem.isEmpty())
+        text += kGap + entry.copyProblem;
     return text;
+}
+
+// The entry a name given on the command line means: its listed name, or
+// the name as --preview printed it, escapes and all.
+const PreviewEntry* entryNamed(const ArchivePreview& preview, const QString& given) {
+    for (const PreviewEntry& entry : preview.entries)
+        if (QString::fromStdString(entry.name) == given)
+            return &entry;
+    for (const PreviewEntry& entry : preview.entries)
+        if (terminalText(QString::fromStdString(entry.name)) == given)
+            return &entry;
+    return nullptr;
 }
 
 // Lines of a text for a terminal: controls other than tab and line end
@@ -72,7 +107,9 @@ QString printable(QString text) {
 } // namespace
 
 int printPreview(const QString& archive, std::FILE* out, std::FILE* err) {
-    const PreviewFolders folders = foldersFromSettings();
+    removeStalePreviewFolders(previewCacheFolder());
+    QString settingsProblem;
+    const PreviewFolders folders = foldersFromSettings(settingsProblem);
     const std::unique_ptr<ArchiverLibrary> library = ArchiverLibrary::load();
     ArchivePreview preview = readArchivePreview(archive, folders, library.get());
     if (preview.verdict == ArchivePreview::Verdict::Unreadable) {
@@ -92,42 +129,42 @@ int printPreview(const QString& archive, std::FILE* out, std::FILE* err) {
     }
     write(out, text);
     if (preview.verdict == ArchivePreview::Verdict::Refused) {
-        writeFailure(err, archive, verdictText(preview));
+        writeFailure(err, archive, refusalText(preview, settingsProblem));
         return 1;
     }
     return 0;
 }
 
 int printPreviewEntry(const QString& archive, const QString& entryName, std::FILE* out, std::FILE* err) {
+    removeStalePreviewFolders(previewCacheFolder());
     const std::unique_ptr<ArchiverLibrary> library = ArchiverLibrary::load();
-    const ArchivePreview preview = readArchivePreview(archive, foldersFromSettings(), library.get());
+    QString settingsProblem;
+    const ArchivePreview preview =
+        readArchivePreview(archive, foldersFromSettings(settingsProblem), library.get());
     if (preview.entries.empty() && preview.verdict != ArchivePreview::Verdict::Accepted) {
-        writeFailure(err, archive, verdictText(preview));
+        writeFailure(err, archive, refusalText(preview, settingsProblem));
         return 1;
     }
-    for (const PreviewEntry& entry : preview.entries) {
-        if (QString::fromStdString(entry.name) != entryName)
-            continue;
-        const EntryBytes read =
-            readEntryBytes(*library, archive, entry.name, entry.size.value_or(-1), kTextLimit);
-        if (read.outcome != EntryBytes::Outcome::Read) {
-            writeFailure(err, entryName, read.problem);
-            return 1;
-        }
-        const QByteArray encoding = detectEncoding(read.bytes);
-        const std::optional<QString> text =
-            encoding.isEmpty() ? std::nullopt : decodeText(read.bytes, encoding);
-        if (!text) {
-            writeFailure(err, entryName,
-                         QCoreApplication::translate("ArchivePreview", "テキストではありません"));
-            return 1;
-        }
-        write(out, printable(*text));
-        return 0;
+    const PreviewEntry* entry = entryNamed(preview, entryName);
+    if (!entry) {
+        writeFailure(err, entryName,
+                     QCoreApplication::translate("ArchivePreview", "書庫にこの名前の項目はありません"));
+        return 1;
     }
-    writeFailure(err, entryName,
-                 QCoreApplication::translate("ArchivePreview", "書庫にこの名前の項目はありません"));
-    return 1;
+    const EntryBytes read =
+        readEntryBytes(*library, archive, entry->name, entry->size.value_or(-1), kTextLimit);
+    if (read.outcome != EntryBytes::Outcome::Read) {
+        writeFailure(err, entryName, read.problem);
+        return 1;
+    }
+    const QByteArray encoding = detectEncoding(read.bytes);
+    const std::optional<QString> text = encoding.isEmpty() ? std::nullopt : decodeText(read.bytes, encoding);
+    if (!text) {
+        writeFailure(err, entryName, QCoreApplication::translate("ArchivePreview", "テキストではありません"));
+        return 1;
+    }
+    write(out, printable(*text));
+    return 0;
 }
 
 } // namespace ostrilo

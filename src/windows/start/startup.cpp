@@ -5,6 +5,8 @@
 
 #include "base/exception.h"
 #include "base/paths.h"
+#include "extraction/archive_preview_scratch.h"
+#include "extraction/extracted_entry.h"
 #include "windows/boxes/event_guard.h"
 #include "windows/boxes/message_boxes.h"
 #include "windows/main/main_form.h"
@@ -20,6 +22,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QThreadPool>
 #include <QTimer>
 #include <cstdio>
 
@@ -101,6 +104,9 @@ void prepareApplication() {
 }
 
 std::unique_ptr<QWidget> openMainForm(const QStringList& archives) {
+    // What previews of killed copies left in the cache goes, without holding
+    // the start up.
+    QThreadPool::globalInstance()->start([] { removeStalePreviewFolders(previewCacheFolder()); });
     auto form = std::make_unique<TMainForm>();
     if (!archives.isEmpty())
         QTimer::singleShot(0, form.get(),

@@ -7,6 +7,7 @@
 #include "support/kind_questions.h"
 #include "support/modal.h"
 #include "support/odd_names.h"
+#include "support/param_names.h"
 #include "support/scoped_settings.h"
 #include "support/table_cells.h"
 #include "windows/main/file_list_box.h"
@@ -14,24 +15,30 @@
 #include "windows/preview/entry_contents_pane.h"
 #include "windows/preview/preview_dlg.h"
 #include "windows/preview/preview_entries_model.h"
+#include "windows/start/program_language.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringEncoder>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace ostrilo {
 namespace {
@@ -188,6 +195,138 @@ TEST_F(PreviewDlgTest, AnArchiveDroppedWithAltIsShownNotExtracted) {
     EXPECT_TRUE(boxes.boxes.isEmpty());
     form.close();
 }
+
+// A PNG whose header promises more pixels than Qt will decode: the header
+// is all a reader needs to know it.
+QByteArray hugePngHeader() {
+    const auto bigEndian = [](quint32 value) {
+        QByteArray bytes;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.append(char((value >> shift) & 0xFF));
+        return bytes;
+    };
+    const auto chunk = [&](const QByteArray& type, const QByteArray& data) {
+        const QByteArray body = type + data;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()));
+        return bigEndian(quint32(data.size())) + body + bigEndian(quint32(crc));
+    };
+    const QByteArray header = bigEndian(40000) + bigEndian(40000) + QByteArray("\x08\x06\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) + chunk("IDAT", {}) + chunk("IEND", {});
+}
+
+TEST_F(PreviewDlgTest, APictureTooLargeAndUtf16WithoutItsMarkSayWhatTheyAre) {
+    const QString odd = root.path() + "/downloads/odd.zip";
+    test::writeZip(odd, {{"huge.png", hugePngHeader()},
+                         {"readme.txt", QStringEncoder(QStringConverter::Utf16LE).encode(kReadme)}});
+    const auto dialog = open(odd);
+    EntryContentsPane& pane = *dialog->Contents;
+    select(*dialog, 0);
+    EXPECT_TRUE(pane.Message->isVisible());
+    EXPECT_EQ(pane.Message->text(), "40000 × 40000 ピクセルの画像は大きすぎて表示できません");
+    select(*dialog, 1);
+    EXPECT_TRUE(pane.Text->isVisible());
+    EXPECT_EQ(pane.Encoding->currentText(), "UTF-16LE");
+    EXPECT_EQ(pane.Text->toPlainText(), kReadme);
+    dialog->close();
+}
+
+TEST_F(PreviewDlgTest, TheWindowKeepsTheSizeItWasLeftAt) {
+    test::ScopedSettings settings;
+    auto dialog = open(archive);
+    const QSize opened = dialog->size();
+    const QSize chosen = opened + QSize(57, 43);
+    dialog->resize(chosen);
+    dialog->close();
+    dialog = open(archive);
+    EXPECT_EQ(dialog->size(), chosen);
+    dialog->close();
+}
+
+// The window in each language, as a screen reader and a sighted user meet it.
+struct Language {
+    const char* what;
+    ProgramLanguage language;
+};
+void PrintTo(const Language& row, std::ostream* os) {
+    test::printWhat(row, os);
+}
+
+class PreviewDlgLanguageTest : public PreviewDlgTest, public testing::WithParamInterface<Language> {
+protected:
+    void SetUp() override {
+        PreviewDlgTest::SetUp();
+        ASSERT_TRUE(installLanguage(GetParam().language, &language_));
+    }
+    bool english() const { return GetParam().language == ProgramLanguage::English; }
+
+    test::ScopedSettings settings; // the default size, not one kept by another test
+    QObject language_;
+};
+
+TEST_P(PreviewDlgLanguageTest, NoColumnIsCutAtTheDefaultSize) {
+    // A name in a subfolder, a file the user put in place, a snack copy.
+    const QString wide = root.path() + "/downloads/wide.zip";
+    test::writeZip(wide, {{"おやつ集/とても長い名前のおやつプラグイン.pac", "long"}, {"cat.pac", "cat"}});
+    QDir(postPet()).mkdir("おやつ");
+    test::writeBytes(postPet() + "/おやつ/cat.pac", "the user's own");
+    const auto dialog = open(wide);
+    while (dialog->workingOut())
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QTableView* table = dialog->Entries;
+    QHeaderView* header = table->horizontalHeader();
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int column = 0; column < header->count(); ++column) {
+        const QString title = table->model()->headerData(column, Qt::Horizontal).toString();
+        SCOPED_TRACE(title.toStdString());
+        EXPECT_GE(header->sectionSize(column), header->fontMetrics().horizontalAdvance(title) + margins);
+        EXPECT_GE(header->sectionSize(column),
+                  static_cast<QAbstractItemView*>(table)->sizeHintForColumn(column));
+    }
+    // The window is as wide as the columns, or as the screen lets it be.
+    if (header->length() > table->viewport()->width()) {
+        EXPECT_GE(dialog->width(), dialog->screen()->availableGeometry().width() * 9 / 10 - 1);
+    }
+    dialog->close();
+}
+
+TEST_P(PreviewDlgLanguageTest, AScreenReaderHearsTheVerdictAndTheEncodingAndReadsTheText) {
+    const auto dialog = open(archive);
+    QApplication::setActiveWindow(dialog.get());
+    const QString verdict = english() ? "Can be extracted" : "解凍できます";
+    EXPECT_EQ(dialog->Verdict->text(), verdict);
+    // Said with the window and with the control that has the focus first.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog.get())->text(QAccessible::Description), verdict);
+    EXPECT_EQ(dialog->focusWidget(), dialog->Entries);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog->Entries)->text(QAccessible::Description),
+              verdict);
+
+    select(*dialog, 1);
+    EntryContentsPane& pane = *dialog->Contents;
+    QAccessibleInterface* combo = QAccessible::queryAccessibleInterface(pane.Encoding);
+    EXPECT_EQ(combo->text(QAccessible::Description), "Shift_JIS");
+    pane.Encoding->setFocus();
+    QTest::keyClick(pane.Encoding, Qt::Key_Down);
+    EXPECT_EQ(combo->text(QAccessible::Description), "EUC-JP");
+    QTest::keyClick(pane.Encoding, Qt::Key_Up);
+
+    // The text takes the focus by Tab and has a caret the keys move.
+    QTest::keyClick(pane.Encoding, Qt::Key_Tab);
+    ASSERT_EQ(dialog->focusWidget(), pane.Text);
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(pane.Text)->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->cursorPosition(), 0);
+    QTest::keyClick(pane.Text, Qt::Key_Down);
+    EXPECT_EQ(text->cursorPosition(), kReadme.indexOf('\n') + 1);
+    QTest::keyClick(pane.Text, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(text->cursorPosition(), kReadme.size());
+    dialog->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLanguage, PreviewDlgLanguageTest,
+                         testing::Values(Language{"Japanese", ProgramLanguage::Japanese},
+                                         Language{"English", ProgramLanguage::English}),
+                         test::nameFromWhat<Language>);
 
 } // namespace
 } // namespace ostrilo
