@@ -7,15 +7,18 @@
  * A plain C interface driven by command texts, safe to call from any thread;
  * calls are served one at a time.
  *
- * Commands (words are separated by spaces; a double quote opens or closes a
- * quoted word, and a backslash never escapes it):
+ * Commands (words are separated by spaces; a word is either enclosed in
+ * double quotes, between which a space is part of it, or holds no double
+ * quote at all; a quote left open or standing inside a word makes the text
+ * no command, and a backslash never escapes anything):
  *
  *   -l "ARCHIVE"
  *       Lists the archive. The listing is UTF-8 text, lines ended by LF:
  *         two header lines;
  *         one line per file entry, in archive order:
  *             NAME SIZE YYYY-MM-DD HH:MM
- *           NAME is the entry's listed name (below) and never holds a space;
+ *           NAME is the entry's listed name (below) and never holds a space
+ *           or a double quote;
  *           SIZE is its uncompressed size in bytes, a decimal integer;
  *         two footer lines.
  *       Folder entries, symbolic links and other special entries are not
@@ -49,9 +52,10 @@
  *
  * Listed names are UTF-8. A name that the archive marks as UTF-8, or that is
  * valid UTF-8, is taken as it stands; any other name is decoded from code
- * page 932. Spaces and control characters are then written as "_", so that a
- * name is always one word on one line; the listed name is the name that -x
- * matches.
+ * page 932. Spaces, control characters and double quotes are then written
+ * as "_", so that a name is always one word on one line and can always be
+ * named in a command, as it stands; the listed name is the name that -x
+ * matches ("say "hi".pac" is listed, matched and written as "say__hi_.pac").
  *
  * No two entries of an archive are listed under one name, nor written under
  * one file name, so -x always writes the entry its listing line named and

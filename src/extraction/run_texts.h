@@ -22,5 +22,14 @@ extern const RunText kExtractFailed;
 extern const RunText kCopyFailed;
 extern const RunText kUnusableName;
 extern const RunText kNoPostPetFolder;
+// A file that is there but that the user may not read.
+extern const RunText kCannotRead;
+// An archive refused while another program still writes it (a download).
+extern const RunText kStillBeingWritten;
+// The archive changed in place between its check and an entry's extraction.
+extern const RunText kArchiveChanged;
+// ... or while the entry was being extracted: what was written may come from
+// the changed file.
+extern const RunText kArchiveChangedWhileExtracting;
 
 } // namespace ostrilo
