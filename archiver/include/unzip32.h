@@ -73,7 +73,11 @@
  * once; a changed or replaced file is opened afresh. -x and -n read the
  * entry's central record and local header again and refuse the archive
  * (UNZIP32_ERROR_ARCHIVE) when they are not the ones checked. It is released
- * when the library is unloaded.
+ * when the library is unloaded. A caller that must extract exactly the file
+ * it checked holds it open, names it by its descriptor (/proc/self/fd/N) so
+ * that a file renamed over its path is never read, and compares the file's
+ * size and times itself before each extraction: this library checks a
+ * changed file afresh rather than refusing it.
  */
 #ifndef OSTRILO_UNZIP32_H
 #define OSTRILO_UNZIP32_H

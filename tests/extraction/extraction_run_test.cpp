@@ -67,7 +67,8 @@ protected:
     }
     void TearDown() override {
         form->close();
-        for (const char* name : {"STANDIN_BUSY", "STANDIN_LISTING", "STANDIN_EXTRACT_RESULT", "STANDIN_LOG"})
+        for (const char* name : {"STANDIN_BUSY", "STANDIN_LISTING", "STANDIN_EXTRACT_RESULT", "STANDIN_LOG",
+                                 "STANDIN_CHANGE_ON_EXTRACT"})
             qunsetenv(name);
     }
 
@@ -625,6 +626,21 @@ TEST_F(ExtractionRunTest, OnlyTheArchiveThatWasCheckedIsExtracted) {
         else
             EXPECT_EQ(test::readBytes(postPet() + "/" + kSnacks + "/snack.pac"), c.written);
     }
+}
+
+// Changed between the run's last look and the library's own: the file the
+// library wrote may be the new archive's, and the run says so instead of
+// announcing it.
+TEST_F(ExtractionRunTest, ArchiveChangedDuringTheExtractionIsReported) {
+    standInArchive("h\nh\na.pac 5\nb.pac 5\nf\nf\n", "0");
+    qputenv("STANDIN_CHANGE_ON_EXTRACT", QFile::encodeName(downloads() + "/a.zip"));
+    run({{}, {}});
+    EXPECT_EQ(
+        boxes.texts(),
+        QStringList(
+            {QStringLiteral("解凍している間に書庫が変更されました。書いたファイルを確かめてください\na.zip"),
+             kChanged + "\na.zip"}));
+    EXPECT_EQ(standInCalls().filter("-x ").size(), 1);
 }
 
 // x"_"y.pac once reached the library as x_y.pac, another entry: each name
