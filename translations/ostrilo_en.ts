@@ -337,6 +337,9 @@ Every run is kept in a history, so that what it wrote can be taken back.
     <message>
         <source>%1（書き込み中）</source>
         <translation>%1 (still being written)</translation>
+    </message>
+</context>
+<context>
     <name>FindPostPet</name>
     <message>
         <source>出力を書き込めません (%1)</source>
