@@ -256,6 +256,22 @@ Every run is kept in a history, so that what it wrote can be taken back.
         <source>履歴に記録できないため解凍しませんでした</source>
         <translation>The history cannot record it, so it was not extracted</translation>
     </message>
+    <message>
+        <source>読み込めないファイルです</source>
+        <translation>This file cannot be read</translation>
+    </message>
+    <message>
+        <source>まだ書き込み中のファイルです</source>
+        <translation>This file is still being written</translation>
+    </message>
+    <message>
+        <source>確認した後に書庫が変更されたため解凍しませんでした</source>
+        <translation>Not extracted: the archive was changed after it was checked</translation>
+    </message>
+    <message>
+        <source>解凍している間に書庫が変更されました。書いたファイルを確かめてください</source>
+        <translation>The archive was changed while it was being extracted. Check the file that was written</translation>
+    </message>
 </context>
 <context>
     <name>Failures</name>
@@ -334,6 +350,13 @@ Every run is kept in a history, so that what it wrote can be taken back.
     <message>
         <source>フォルダ %1 は新しいファイルを作れず、%2 の書き換えが途中で止まった時に元へ戻す印も付けられません</source>
         <translation>The folder %1 takes no new file, and %2 cannot carry the mark that would undo a rewrite cut short</translation>
+    </message>
+</context>
+<context>
+    <name>FileListBox</name>
+    <message>
+        <source>%1（書き込み中）</source>
+        <translation>%1 (still being written)</translation>
     </message>
 </context>
 <context>

@@ -7,15 +7,18 @@
  * A plain C interface driven by command texts, safe to call from any thread;
  * calls are served one at a time.
  *
- * Commands (words are separated by spaces; a double quote opens or closes a
- * quoted word, and a backslash never escapes it):
+ * Commands (words are separated by spaces; a word is either enclosed in
+ * double quotes, between which a space is part of it, or holds no double
+ * quote at all; a quote left open or standing inside a word makes the text
+ * no command, and a backslash never escapes anything):
  *
  *   -l "ARCHIVE"
  *       Lists the archive. The listing is UTF-8 text, lines ended by LF:
  *         two header lines;
  *         one line per file entry, in archive order:
  *             NAME SIZE YYYY-MM-DD HH:MM
- *           NAME is the entry's listed name (below) and never holds a space;
+ *           NAME is the entry's listed name (below) and never holds a space
+ *           or a double quote;
  *           SIZE is its uncompressed size in bytes, a decimal integer;
  *         two footer lines.
  *       Folder entries, symbolic links and other special entries are not
@@ -49,9 +52,10 @@
  *
  * Listed names are UTF-8. A name that the archive marks as UTF-8, or that is
  * valid UTF-8, is taken as it stands; any other name is decoded from code
- * page 932. Spaces and control characters are then written as "_", so that a
- * name is always one word on one line; the listed name is the name that -x
- * matches.
+ * page 932. Spaces, control characters and double quotes are then written
+ * as "_", so that a name is always one word on one line and can always be
+ * named in a command, as it stands; the listed name is the name that -x
+ * matches ("say "hi".pac" is listed, matched and written as "say__hi_.pac").
  *
  * No two entries of an archive are listed under one name, nor written under
  * one file name, so -x always writes the entry its listing line named and
@@ -69,7 +73,11 @@
  * once; a changed or replaced file is opened afresh. -x and -n read the
  * entry's central record and local header again and refuse the archive
  * (UNZIP32_ERROR_ARCHIVE) when they are not the ones checked. It is released
- * when the library is unloaded.
+ * when the library is unloaded. A caller that must extract exactly the file
+ * it checked holds it open, names it by its descriptor (/proc/self/fd/N) so
+ * that a file renamed over its path is never read, and compares the file's
+ * size and times itself before each extraction: this library checks a
+ * changed file afresh rather than refusing it.
  */
 #ifndef OSTRILO_UNZIP32_H
 #define OSTRILO_UNZIP32_H

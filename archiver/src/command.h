@@ -10,9 +10,11 @@
 
 namespace unzip32 {
 
-// Words separated by spaces; a double quote opens or closes a quoted part
-// and is not itself part of the word. A backslash is an ordinary character.
-// Null when a quote is left open.
+// Words separated by spaces. A word either is enclosed in double quotes,
+// which are not part of it and between which a space is an ordinary
+// character, or holds no double quote at all. A backslash is an ordinary
+// character. Null when a quote is left open or stands inside a word, so
+// that no word is ever read as another text than the one its quotes enclose.
 std::optional<std::vector<std::string>> splitCommand(std::string_view command);
 
 } // namespace unzip32

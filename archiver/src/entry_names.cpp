@@ -114,9 +114,11 @@ std::string decodeCp932(std::string_view raw) {
 
 std::string listedName(std::string_view raw, bool markedUtf8) {
     std::string name = (markedUtf8 || isValidUtf8(raw)) ? std::string(raw) : decodeCp932(raw);
+    // A double quote goes as a space does: the command language cannot hold
+    // one inside a word, so a name with one could never be asked for.
     for (char& c : name) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7F)
+        if (byte <= 0x20 || byte == 0x7F || byte == '"')
             c = '_';
     }
     return name;

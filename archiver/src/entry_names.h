@@ -16,7 +16,8 @@ std::string decodeCp932(std::string_view raw);
 
 // The name an entry is listed and matched under: UTF-8 (taken as it is when
 // the archive says so or it already is, decoded from code page 932
-// otherwise), with spaces and control characters written as "_".
+// otherwise), with spaces, control characters and double quotes written as
+// "_".
 std::string listedName(std::string_view raw, bool markedUtf8);
 
 // The listed names of one archive's entries, in order, made distinct, and

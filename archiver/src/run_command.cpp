@@ -12,7 +12,7 @@ namespace unzip32 {
 Outcome runCommand(const char* command, const ArchiveFinder& find) {
     const auto words = splitCommand(command ? command : "");
     if (!words)
-        return {UNZIP32_ERROR_COMMAND, "unbalanced quotes in command\n"};
+        return {UNZIP32_ERROR_COMMAND, "a double quote that neither opens nor closes a word\n"};
     const std::vector<std::string>& w = *words;
     const bool list = w.size() == 2 && w[0] == "-l";
     const bool name = w.size() == 3 && w[0] == "-n";

@@ -6,6 +6,25 @@
 #include "base/name_text.h"
 
 namespace ostrilo {
+namespace {
+
+bool fitsInCommand(QByteArrayView bytes) {
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '"' || byte < 0x20 || byte == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+QByteArray entryWord(const std::string& entry) {
+    const QByteArray word = QByteArray::fromStdString(entry);
+    if (word.isEmpty() || word.contains(' ') || !fitsInCommand(QByteArrayView(word)))
+        return {};
+    return word;
+}
+
+} // namespace
 
 bool fitsInCommand(const QString& text) {
     for (const QChar c : text)
@@ -15,20 +34,29 @@ bool fitsInCommand(const QString& text) {
 }
 
 QByteArray quoted(const QString& path) {
-    return '"' + bytesFromText(path) + '"';
+    // Checked as bytes too: they are what the library reads.
+    const QByteArray bytes = bytesFromText(path);
+    if (!fitsInCommand(path) || !fitsInCommand(QByteArrayView(bytes)))
+        return {};
+    return '"' + bytes + '"';
 }
 
 QByteArray listCommand(const QString& archive) {
-    return "-l " + quoted(archive);
+    const QByteArray path = quoted(archive);
+    return path.isEmpty() ? QByteArray() : "-l " + path;
 }
 
 QByteArray nameCommand(const QString& archive, const std::string& entry) {
-    return "-n " + quoted(archive) + " " + QByteArray::fromStdString(entry);
+    const QByteArray path = quoted(archive), word = entryWord(entry);
+    return path.isEmpty() || word.isEmpty() ? QByteArray() : "-n " + path + " " + word;
 }
 
 QByteArray extractCommand(const QString& archive, const QString& folder, const std::string& entry) {
-    return "-x -j " + quoted(archive) + " " + quoted(folder + QLatin1Char('/')) + " " +
-           QByteArray::fromStdString(entry);
+    const QByteArray path = quoted(archive), destination = quoted(folder + QLatin1Char('/')),
+                     word = entryWord(entry);
+    if (path.isEmpty() || destination.isEmpty() || word.isEmpty())
+        return {};
+    return "-x -j " + path + " " + destination + " " + word;
 }
 
 QByteArray writtenFileName(const QByteArray& output) {

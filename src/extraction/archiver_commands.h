@@ -13,9 +13,14 @@ namespace ostrilo {
 // in a text would change what a command says.
 bool fitsInCommand(const QString& text);
 
-// The path in double quotes, as its file-system bytes.
+// The path in double quotes, as its file-system bytes; empty when the path
+// cannot be said in a command (see fitsInCommand).
 QByteArray quoted(const QString& path);
 
+// Each command says exactly the texts it is given, or is empty when one of
+// them cannot be said: the library answers an empty command as no command,
+// so a text never reaches it as another. An entry name stands as one bare
+// word, as the library lists it: one holding a space cannot be said either.
 QByteArray listCommand(const QString& archive);
 // Asks which file the extraction of `entry` would write, writing nothing.
 QByteArray nameCommand(const QString& archive, const std::string& entry);

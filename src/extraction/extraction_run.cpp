@@ -9,6 +9,7 @@
 #include "base/paths.h"
 #include "extraction/archiver_commands.h"
 #include "extraction/archiver_library.h"
+#include "extraction/checked_archive.h"
 #include "extraction/listing_reader.h"
 #include "extraction/run_texts.h"
 #include "history/journal.h"
@@ -38,19 +39,36 @@ public:
 
     void handleArchives(const QStringList& archives) {
         for (const QString& archive : archives) {
-            if (!fitsInCommand(archive) || !fitsInCommand(in_.postPetFolder)) {
+            if (!fitsInCommand(in_.postPetFolder)) {
                 ui_.showError(kUnusableName);
                 return;
             }
-            // A path given from outside the list may be gone or be a folder;
-            // the library is not asked about either.
-            if (!isReadableFile(archive) || !library_.checkArchive(quoted(archive))) {
+            // Held open from here to its last extraction: the library reads
+            // the file that was checked, whatever happens at its path. A path
+            // given from outside the list may be gone or be a folder; the
+            // library is not asked about either.
+            const CheckedArchive checked(archive);
+            if (checked.opening() == CheckedArchive::Opening::Unreadable) {
+                ui_.showError(kCannotRead + QLatin1Char('\n') + givenName(archive));
+                return;
+            }
+            const QByteArray checkPath = quoted(checked.libraryPath());
+            if (checked.opening() == CheckedArchive::Opening::Opened && checkPath.isEmpty()) {
+                ui_.showError(kUnusableName);
+                return;
+            }
+            if (checked.opening() != CheckedArchive::Opening::Opened || !library_.checkArchive(checkPath)) {
+                if (checked.stillBeingWritten()) {
+                    ui_.showError(kStillBeingWritten + QLatin1Char('\n') + givenName(archive));
+                    ui_.stillBeingWritten(archive);
+                    return;
+                }
                 // A file given from outside is named: it may be any of many.
                 ui_.showError(givenByPath_ ? kUnsupported + QLatin1Char('\n') + givenName(archive)
                                            : kUnsupported);
                 return;
             }
-            handleEntries(archive);
+            handleEntries(checked, archive);
         }
     }
 
@@ -61,9 +79,9 @@ private:
         return *question_;
     }
 
-    void handleEntries(const QString& archive) {
+    void handleEntries(const CheckedArchive& checked, const QString& archive) {
         QByteArray listing;
-        library_.unZipWhole(listCommand(archive), listing);
+        library_.unZipWhole(listCommand(checked.libraryPath()), listing);
         const ListingEntries entries = ReadListing(std::string_view(listing.constData(), listing.size()));
         for (std::size_t i = 0; i < entries.names.size(); ++i) {
             const std::optional<KindGuess> guess = GuessKind(entries.names[i], entries.sizes[i]);
@@ -77,51 +95,76 @@ private:
             PluginKind chosen = guess->kind;
             if (question().ask(QString::fromStdString(guess->line1), QString::fromStdString(guess->line2),
                                guess->kind, chosen) == 1)
-                extract(archive, entries.names[i], chosen);
+                extract({checked, archive}, entries.names[i], chosen);
         }
     }
 
-    void extract(const QString& archive, const std::string& name, PluginKind kind) {
+    // The archive as the user named it, for the boxes and the history, and
+    // as the library reads it.
+    struct Source {
+        const CheckedArchive& checked;
+        const QString& archive;
+        QString library() const { return checked.libraryPath(); }
+    };
+
+    // A failed extraction of an archive that changed meanwhile says so.
+    QString failureText(const Source& source) const {
+        return source.checked.unchanged() ? QString(kExtractFailed)
+                                          : kArchiveChanged + QLatin1Char('\n') + givenName(source.archive);
+    }
+
+    void extract(const Source& source, const std::string& name, PluginKind kind) {
+        // The question may have stood open for long.
+        if (!source.checked.unchanged()) {
+            ui_.showError(kArchiveChanged + QLatin1Char('\n') + givenName(source.archive));
+            return;
+        }
         const QString folderName = QString::fromUtf8(kindFolder(kind).data(), kindFolder(kind).size());
         const QString destination = joinPath(in_.postPetFolder, folderName);
-        const QByteArray command = extractCommand(archive, destination, name);
+        const QByteArray command = extractCommand(source.library(), destination, name);
         QByteArray output;
         if (in_.journal) {
-            if (!extractRecorded(archive, name, folderName, destination, command, output))
+            if (!extractRecorded(source, name, folderName, destination, command, output))
                 return;
-        } else if (!mayReplaceWithoutHistory(archive, name, destination)) {
+        } else if (!mayReplaceWithoutHistory(source.library(), name, destination)) {
             return;
         } else if (library_.unZip(command, output) != 0) {
-            ui_.showError(kExtractFailed);
+            ui_.showError(failureText(source));
+            return;
+        }
+        // Changed between the look above and the library's own: what was
+        // written may be the new file's. It stands recorded, to be undone.
+        if (!source.checked.unchanged()) {
+            ui_.showError(kArchiveChangedWhileExtracting + QLatin1Char('\n') + givenName(source.archive));
             return;
         }
         if (kind == PluginKind::Snack && in_.copySnacks)
-            copySnack(archive, name, writtenFileName(output));
+            copySnack(source.archive, name, writtenFileName(output));
         ui_.showInfo(kExtracted);
     }
 
     // The extraction with its journal record around it: the file about to be
     // written is named by the library's own rule, whatever stands there is
     // kept before the library replaces it, and what was written is recorded.
-    bool extractRecorded(const QString& archive, const std::string& name, const QString& folderName,
+    bool extractRecorded(const Source& source, const std::string& name, const QString& folderName,
                          const QString& folder, const QByteArray& command, QByteArray& output) {
         QByteArray planned;
-        const QByteArray fileName = library_.unZip(nameCommand(archive, name), planned) == 0
+        const QByteArray fileName = library_.unZip(nameCommand(source.library(), name), planned) == 0
                                         ? writtenFileName(planned)
                                         : QByteArray();
         // The extraction would fail for the same reason.
         if (fileName.isEmpty()) {
-            ui_.showError(kExtractFailed);
+            ui_.showError(failureText(source));
             return false;
         }
         const QString destination = joinPath(folder, textFromBytes(fileName));
         const std::optional<qint64> write =
-            beginWrite({archive, QString::fromStdString(name), folderName, destination, false});
+            beginWrite({source.archive, QString::fromStdString(name), folderName, destination, false});
         if (!write)
             return false;
         if (library_.unZip(command, output) != 0) {
             settle(*write, false);
-            ui_.showError(kExtractFailed);
+            ui_.showError(failureText(source));
             return false;
         }
         // A library that wrote another file than it named has the record

@@ -35,6 +35,9 @@ public:
     // bytes: true to replace it all the same. A caller that keeps no history
     // on purpose has nothing to ask.
     virtual bool replaceWithoutHistory(const QString& /*destination*/) { return true; }
+    // Told of an archive refused while another program still writes it (a
+    // download under way), so that the list can show it again once whole.
+    virtual void stillBeingWritten(const QString& /*archive*/) {}
 };
 
 // What the run reads from the main window.
@@ -61,7 +64,13 @@ void runExtraction(const RunInputs& inputs, RunUi& ui, const ArchiverLoader& loa
 // The same run over archives named by their paths, wherever they are, in the
 // order given (archives from the command line or dropped on the window). The
 // selection and the folders it comes from are not read; a path that is no
-// readable file is refused as an archive the library does not accept.
+// file is refused as an archive the library does not accept.
+//
+// Both hold each archive open from its check to its last extraction and
+// extract only what was checked: an entry of an archive changed in place
+// since is refused (see checked_archive.h). An archive the check refuses is
+// told apart as a file the user may not read, a file still being written,
+// or one the library does not take.
 void runExtractionOfFiles(const QStringList& archivePaths, const RunInputs& inputs, RunUi& ui,
                           const ArchiverLoader& loadArchiver);
 

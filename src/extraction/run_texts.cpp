@@ -18,6 +18,12 @@ const RunText kExtracted{QT_TRANSLATE_NOOP("ExtractionRun", "解凍しました"
 const RunText kExtractFailed{QT_TRANSLATE_NOOP("ExtractionRun", "解凍に失敗しました")};
 const RunText kCopyFailed{QT_TRANSLATE_NOOP("ExtractionRun", "おやつの複製に失敗しました")};
 const RunText kUnusableName{QT_TRANSLATE_NOOP("ExtractionRun", "使用できない文字を含むファイル名です")};
+const RunText kCannotRead{QT_TRANSLATE_NOOP("ExtractionRun", "読み込めないファイルです")};
+const RunText kStillBeingWritten{QT_TRANSLATE_NOOP("ExtractionRun", "まだ書き込み中のファイルです")};
+const RunText kArchiveChanged{
+    QT_TRANSLATE_NOOP("ExtractionRun", "確認した後に書庫が変更されたため解凍しませんでした")};
+const RunText kArchiveChangedWhileExtracting{QT_TRANSLATE_NOOP(
+    "ExtractionRun", "解凍している間に書庫が変更されました。書いたファイルを確かめてください")};
 const RunText kNoPostPetFolder{QT_TRANSLATE_NOOP("ExtractionRun", "ＰｏｓｔＰｅｔフォルダが見つかりません")};
 
 QString keepFailedReason(bool storeCopy, bool replacing) {

@@ -22,6 +22,15 @@ extern const RunText kExtractFailed;
 extern const RunText kCopyFailed;
 extern const RunText kUnusableName;
 extern const RunText kNoPostPetFolder;
+// A file that is there but that the user may not read.
+extern const RunText kCannotRead;
+// An archive refused while another program still writes it (a download).
+extern const RunText kStillBeingWritten;
+// The archive changed in place between its check and an entry's extraction.
+extern const RunText kArchiveChanged;
+// ... or while the entry was being extracted: what was written may come from
+// the changed file.
+extern const RunText kArchiveChangedWhileExtracting;
 
 // Why the run wrote no file where the history could not keep what stood
 // there (`replacing`) or could not record a new file: in the kind folder, or

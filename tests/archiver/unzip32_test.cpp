@@ -524,12 +524,44 @@ TEST_F(Unzip32Test, MissingDestinationIsCreated) {
     EXPECT_EQ(extract(archive, "dog.pac", path("file/inside")).code, UNZIP32_ERROR_DESTINATION);
 }
 
-TEST_F(Unzip32Test, NameHoldingADoubleQuoteIsListedButCannotBeNamedInACommand) {
-    const QString archive = zipOf({{"say\"hi\".pac", "quote"}});
-    EXPECT_EQ(listedNames(unzip("-l " + quoted(archive)).text), QByteArrayList{"say\"hi\".pac"});
-    EXPECT_EQ(extract(archive, "say\"hi\".pac", path("out")).code, UNZIP32_ERROR_NO_ENTRY);
-    EXPECT_EQ(extract(archive, "say\"hi.pac", path("out")).code, UNZIP32_ERROR_COMMAND);
-    EXPECT_TRUE(test::filesBelow(dir.path()).filter("out/").isEmpty());
+// A double quote in a name goes as a space does, so that every listed name
+// can be asked for as it stands and never reaches another entry.
+TEST_F(Unzip32Test, NamesHoldingDoubleQuotesAreListedAndExtractedAsThemselves) {
+    const QString archive = zipOf({{"x\"_\"y.txt", "quoted"},
+                                   {"x_y.txt", "plain"},
+                                   {"x___y.txt", "underscores"},
+                                   {"say \"hi\".txt", "spoken"}});
+    const QByteArrayList listed{"x___y.txt", "x_y.txt", "x___y~2.txt", "say__hi_.txt"};
+    ASSERT_EQ(listedNames(unzip("-l " + quoted(archive)).text), listed);
+    const QByteArray contents[] = {"quoted", "plain", "underscores", "spoken"};
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        const QString out = path(QStringLiteral("out%1").arg(i));
+        const Answer answer = extract(archive, listed[i], out);
+        ASSERT_EQ(answer.code, UNZIP32_OK) << listed[i].toStdString();
+        EXPECT_EQ(answer.text, listed[i] + "\n");
+        EXPECT_EQ(test::readBytes(out + "/" + QString::fromUtf8(listed[i])), contents[i])
+            << listed[i].toStdString();
+    }
+}
+
+// The name x"_"y.txt once reached the library as x_y.txt, another entry.
+TEST_F(Unzip32Test, QuotesInsideAWordMakeNoCommand) {
+    const QString archive = zipOf({{"x_y.txt", "plain"}, {"a.txt", "a"}});
+    const QByteArray a = quoted(archive), out = quoted(path("out") + "/");
+    const QByteArray commands[] = {
+        "-x -j " + a + " " + out + " x\"_\"y.txt",
+        "-x -j " + a + " " + out + " \"x\"_y.txt",
+        "-x -j " + a + " " + out + " x_\"y.txt\"",
+        "-x -j " + a + " " + out + " \"x_y.txt",
+        "-n " + a + " x\"_\"y.txt",
+        "-l " + a + "\"\"",
+    };
+    for (const QByteArray& command : commands)
+        EXPECT_EQ(unzip(command).code, UNZIP32_ERROR_COMMAND) << command.toStdString();
+    EXPECT_FALSE(QFile::exists(path("out")));
+    // A quoted word may hold spaces and be empty; the quotes stay outside it.
+    EXPECT_EQ(unzip("-n " + a + " \"a.txt\"").text, "a.txt\n");
+    EXPECT_EQ(unzip("-n " + a + " \"\"").code, UNZIP32_ERROR_NO_ENTRY);
 }
 
 TEST_F(Unzip32Test, OutputNeverPassesItsSize) {

@@ -65,5 +65,30 @@ TEST(ExtractedEntryTest, ReadsWithinTheLimitOnlyAndLeavesNothingInTheCache) {
     }
 }
 
+// The preview reads by the names the listing gives: x"_"y.txt is listed as
+// x___y.txt and read as itself, never as x_y.txt; a name with a quote, as a
+// user may type it, is no listed name and reads nothing.
+TEST(ExtractedEntryTest, EachNameReadsItsOwnEntry) {
+    test::ScratchDir scratch;
+    const QString archive = scratch.path() + "/a.zip";
+    test::writeZip(archive, {{"x\"_\"y.txt", "quoted"}, {"x_y.txt", "plain"}, {"say \"hi\".txt", "spoken"}});
+    const auto library = ArchiverLibrary::load();
+    ASSERT_NE(library, nullptr);
+    const ArchivePreview preview = readArchivePreview(archive, {scratch.path(), {}, false}, library.get());
+    std::vector<std::string> names;
+    for (const PreviewEntry& entry : preview.entries)
+        names.push_back(entry.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"x___y.txt", "x_y.txt", "say__hi_.txt"}));
+    const std::pair<std::string, QByteArray> table[] = {
+        {"x___y.txt", "quoted"}, {"x_y.txt", "plain"},   {"say__hi_.txt", "spoken"},
+        {"x\"_\"y.txt", {}},     {"say \"hi\".txt", {}},
+    };
+    for (const auto& [name, bytes] : table) {
+        const EntryBytes read = readEntryBytes(*library, archive, name, 6, kTextLimit);
+        EXPECT_EQ(read.outcome, bytes.isEmpty() ? Outcome::Failed : Outcome::Read) << name;
+        EXPECT_EQ(read.bytes, bytes) << name;
+    }
+}
+
 } // namespace
 } // namespace ostrilo

@@ -24,10 +24,14 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace ostrilo {
 namespace {
@@ -39,12 +43,15 @@ const QString kUnsupported = QStringLiteral("サポートしないファイル�
 const QString kUnusable = QStringLiteral("使用できない文字を含むファイル名です");
 const QString kSnacks = QStringLiteral("おやつ");
 const QString kPlugins = QStringLiteral("プラグインフォルダ");
+const QString kChanged = QStringLiteral("確認した後に書庫が変更されたため解凍しませんでした");
 
 // How the test answers one showing of the confirmation dialog.
 struct Reply {
     enum How { Extract, Cancel, CloseBox };
     How how = Extract;
     int changeTo = -1; // the radio item to click first, if any
+    // Done while the question stands open, before it is answered.
+    std::function<void()> meanwhile = {};
 };
 
 class ExtractionRunTest : public testing::Test {
@@ -60,7 +67,8 @@ protected:
     }
     void TearDown() override {
         form->close();
-        for (const char* name : {"STANDIN_BUSY", "STANDIN_LISTING", "STANDIN_EXTRACT_RESULT", "STANDIN_LOG"})
+        for (const char* name : {"STANDIN_BUSY", "STANDIN_LISTING", "STANDIN_EXTRACT_RESULT", "STANDIN_LOG",
+                                 "STANDIN_CHANGE_ON_EXTRACT"})
             qunsetenv(name);
     }
 
@@ -123,6 +131,8 @@ protected:
             queue.erase(queue.begin());
             if (reply.changeTo >= 0)
                 QTest::mouseClick(dlg->item(reply.changeTo), Qt::LeftButton);
+            if (reply.meanwhile)
+                reply.meanwhile();
             answerNext();
             if (reply.how == Reply::Extract)
                 dlg->Extract->click();
@@ -327,11 +337,12 @@ TEST_F(ExtractionRunTest, GuestsAndTreasuresNeverHaveTheirSizeRead) {
     EXPECT_EQ(asked, QStringList({QStringLiteral("対象：a.pxrは \"エキストラゲスト\"と思われます"),
                                   QStringLiteral("対象：TZLcat.pacは \"宝物\"と思われます")}));
     EXPECT_EQ(boxes.texts(), QStringList({kExtracted, kExtracted}));
-    const QStringList calls = standInCalls();
-    EXPECT_TRUE(calls.contains("unzip -x -j \"" + downloads() + "/a.zip\" \"" + postPet() +
-                               QStringLiteral("/エキストラゲスト/\" a.pxr")));
-    EXPECT_TRUE(calls.contains("unzip -x -j \"" + downloads() + "/a.zip\" \"" + postPet() + "/" + kPlugins +
-                               "/\" TZLcat.pac"));
+    // The archive is read through the descriptor the run holds open.
+    QStringList calls = standInCalls().filter("unzip -x -j ");
+    ASSERT_EQ(calls.size(), 2);
+    const QRegularExpression held(QStringLiteral("^unzip -x -j \"/proc/self/fd/\\d+\" "));
+    EXPECT_EQ(calls[0].replace(held, ""), "\"" + postPet() + QStringLiteral("/エキストラゲスト/\" a.pxr"));
+    EXPECT_EQ(calls[1].replace(held, ""), "\"" + postPet() + "/" + kPlugins + "/\" TZLcat.pac");
 }
 
 TEST_F(ExtractionRunTest, FailedExtractionIsNeverReportedAsSuccess) {
@@ -434,12 +445,22 @@ TEST_F(ExtractionRunTest, TextsThatWouldChangeACommandAreRefused) {
     EXPECT_EQ(boxes.texts(), QStringList({kUnusable, kExtracted}));
     EXPECT_EQ(asked.size(), 1);
 
+    // An archive's own name never goes into a command: one holding a quote
+    // is read like any other.
     boxes.boxes.clear();
+    asked.clear();
     form->FileList->clearSelection();
     select({"b\"c.zip", "a.zip"});
-    run({{Reply::Cancel}});
+    run({{Reply::Cancel}, {Reply::Cancel}});
     EXPECT_EQ(boxes.texts(), QStringList({kUnusable, kUnusable}));
+    EXPECT_EQ(asked.size(), 2);
     EXPECT_TRUE(standInCalls().filter("b\"c").isEmpty());
+
+    boxes.boxes.clear();
+    QDir().mkpath(postPet() + "/\"quoted\"");
+    form->PPFolder->setEditText(postPet() + "/\"quoted\"");
+    run({});
+    EXPECT_EQ(boxes.texts(), QStringList{kUnusable});
 }
 
 TEST_F(ExtractionRunTest, GivenPathsThatAreNoReadableFileNeverReachTheLibrary) {
@@ -548,6 +569,154 @@ TEST_F(ExtractionRunTest, ArchivesNamedByPathInAnyEncodingAreExtracted) {
             EXPECT_EQ(test::readBytes(store() + "/dog.pac"), "dog") << odd.what << ", " << route;
         }
     }
+}
+
+// A.zip is checked and its question shows snack.pac; while it stands open
+// A.zip becomes another archive. Only the checked bytes are ever written: a
+// file renamed over A.zip is not read, and a file rewritten in place is
+// refused.
+TEST_F(ExtractionRunTest, OnlyTheArchiveThatWasCheckedIsExtracted) {
+    const QByteArray checked = "CHECKED-" + QByteArray(99, 'c');
+    const QByteArray replaced = "REPLACED-" + QByteArray(300, 'r');
+    const QString a = downloads() + "/A.zip", b = root.path() + "/B.zip";
+    const auto byRename = [&] { ASSERT_EQ(::rename(QFile::encodeName(b), QFile::encodeName(a)), 0); };
+    const auto inPlace = [&] { test::writeBytes(a, test::readBytes(b)); }; // cat B.zip > A.zip
+    struct Case {
+        const char* what;
+        QByteArray replacement;
+        std::function<void()> change;
+        bool givenByPath;
+        QStringList shown;
+        QByteArray written; // empty: nothing
+    };
+    const Case table[] = {
+        {"renamed over, from the list", replaced, byRename, false, {kExtracted}, checked},
+        {"renamed over, given by path", replaced, byRename, true, {kExtracted}, checked},
+        {"rewritten in place, from the list", replaced, inPlace, false, {kChanged + "\nA.zip"}, {}},
+        {"rewritten in place, given by path", replaced, inPlace, true, {kChanged + "\nA.zip"}, {}},
+        // The same size and entry time: only the content differs.
+        {"same size in place", "CHECKED-" + QByteArray(99, 'x'), inPlace, false, {kChanged + "\nA.zip"}, {}},
+    };
+    form->CopyFlag->setChecked(false);
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.what);
+        QDir(postPet()).removeRecursively();
+        QDir().mkpath(postPet());
+        // Stored, so that the same size of data makes the same size of file.
+        test::writeZip(a, {{"snack.pac", checked, false, std::nullopt, false, 1500000000}});
+        test::writeZip(b, {{"snack.pac", c.replacement, false, std::nullopt, false, 1500000000}});
+        boxes.boxes.clear();
+        asked.clear();
+        queue = {{Reply::Extract, -1, c.change}};
+        answerNext();
+        if (c.givenByPath) {
+            form->ExtractFiles({a});
+        } else {
+            showDownloads();
+            form->FileList->refresh();
+            form->FileList->clearSelection();
+            select({"A.zip"});
+            form->Extract->click();
+        }
+        EXPECT_TRUE(queue.empty());
+        EXPECT_EQ(asked, QStringList{QStringLiteral("対象：snack.pacは \"おやつ\"と思われます")});
+        EXPECT_EQ(boxes.texts(), c.shown);
+        if (c.written.isEmpty())
+            EXPECT_TRUE(test::filesBelow(postPet()).isEmpty());
+        else
+            EXPECT_EQ(test::readBytes(postPet() + "/" + kSnacks + "/snack.pac"), c.written);
+    }
+}
+
+// Changed between the run's last look and the library's own: the file the
+// library wrote may be the new archive's, and the run says so instead of
+// announcing it.
+TEST_F(ExtractionRunTest, ArchiveChangedDuringTheExtractionIsReported) {
+    standInArchive("h\nh\na.pac 5\nb.pac 5\nf\nf\n", "0");
+    qputenv("STANDIN_CHANGE_ON_EXTRACT", QFile::encodeName(downloads() + "/a.zip"));
+    run({{}, {}});
+    EXPECT_EQ(
+        boxes.texts(),
+        QStringList(
+            {QStringLiteral("解凍している間に書庫が変更されました。書いたファイルを確かめてください\na.zip"),
+             kChanged + "\na.zip"}));
+    EXPECT_EQ(standInCalls().filter("-x ").size(), 1);
+}
+
+// x"_"y.pac once reached the library as x_y.pac, another entry: each name
+// is extracted as itself, a quote written as a space is.
+TEST_F(ExtractionRunTest, EntryNamesWithDoubleQuotesReachTheLibraryAsThemselves) {
+    archive("a.zip", {{"x\"_\"y.pac", "quoted"}, {"x_y.pac", "plain"}, {"say \"hi\".pac", "spoken"}});
+    showDownloads();
+    select({"a.zip"});
+    run({{}, {}, {}});
+    EXPECT_EQ(asked, QStringList({QStringLiteral("対象：x___y.pacは \"おやつ\"と思われます"),
+                                  QStringLiteral("対象：x_y.pacは \"おやつ\"と思われます"),
+                                  QStringLiteral("対象：say__hi_.pacは \"おやつ\"と思われます")}));
+    EXPECT_EQ(boxes.texts(), QStringList(3, kExtracted));
+    const QString snacks = postPet() + "/" + kSnacks + "/";
+    EXPECT_EQ(test::readBytes(snacks + "x___y.pac"), "quoted");
+    EXPECT_EQ(test::readBytes(snacks + "x_y.pac"), "plain");
+    EXPECT_EQ(test::readBytes(snacks + "say__hi_.pac"), "spoken");
+}
+
+// A valid archive the user may not read, and a download still being
+// written, each say what they are, not that the file is unsupported.
+TEST_F(ExtractionRunTest, UnreadableAndUnfinishedArchivesSayWhatTheyAre) {
+    archive("good.zip", {{"dog.pac", "dog"}});
+    const QByteArray whole = test::readBytes(downloads() + "/good.zip");
+    test::writeBytes(downloads() + "/partial.zip", whole.left(whole.size() / 2));
+    // The download's writer: a descriptor open for writing, as a browser's.
+    const int writer =
+        ::open(QFile::encodeName(downloads() + "/partial.zip"), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    archive("locked.zip", {{"dog.pac", "dog"}});
+    const bool mayReadAnything = ::geteuid() == 0;
+    QFile::setPermissions(downloads() + "/locked.zip", QFileDevice::Permissions());
+    showDownloads();
+
+    struct Case {
+        const char* archive;
+        QString shown;
+    };
+    const Case table[] = {
+        {"partial.zip", QStringLiteral("まだ書き込み中のファイルです\npartial.zip")},
+        {"locked.zip", QStringLiteral("読み込めないファイルです\nlocked.zip")},
+    };
+    for (const Case& c : table) {
+        if (mayReadAnything && QByteArray(c.archive) == "locked.zip")
+            continue; // a file no permission keeps from root
+        SCOPED_TRACE(c.archive);
+        boxes.boxes.clear();
+        form->FileList->clearSelection();
+        select({c.archive});
+        run({});
+        EXPECT_EQ(boxes.texts(), QStringList{c.shown});
+        boxes.boxes.clear();
+        form->ExtractFiles({downloads() + "/" + c.archive});
+        EXPECT_EQ(boxes.texts(), QStringList{c.shown});
+    }
+    EXPECT_TRUE(test::filesBelow(postPet()).isEmpty());
+
+    // The list says so until the download is whole, then lists it again.
+    const int row = static_cast<int>(form->FileList->items().indexOf("partial.zip"));
+    const auto shownAt = [&] { return form->FileList->model()->index(row, 0).data().toString(); };
+    EXPECT_EQ(shownAt(), QStringLiteral("partial.zip（書き込み中）"));
+    form->FileList->lookAtFilesBeingWritten();
+    EXPECT_EQ(shownAt(), QStringLiteral("partial.zip（書き込み中）"));
+    ASSERT_EQ(::write(writer, whole.constData() + whole.size() / 2, size_t(whole.size() - whole.size() / 2)),
+              whole.size() - whole.size() / 2);
+    ::close(writer);
+    form->FileList->lookAtFilesBeingWritten();
+    EXPECT_EQ(shownAt(), "partial.zip");
+
+    // Whole now, it is the archive it was meant to be.
+    boxes.boxes.clear();
+    form->FileList->clearSelection();
+    select({"partial.zip"});
+    run({{}});
+    EXPECT_EQ(boxes.texts(), QStringList{kExtracted});
+    QFile::setPermissions(downloads() + "/locked.zip", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
  * environment: STANDIN_BUSY (non-zero: busy), STANDIN_LISTING (the listing
  * text), STANDIN_EXTRACT_RESULT (the result of -x; 0 writes nothing either)
  * STANDIN_LOG (a file that receives one line per call) and STANDIN_SIZE_LOG
- * (a file that receives the output size of each listing). A listing that does
+ * (a file that receives the output size of each listing) and
+ * STANDIN_CHANGE_ON_EXTRACT (a file that -x appends a byte to, as another
+ * program changing the archive during the call would). A listing that does
  * not fit is cut and answered as the real library answers it. Built once with
  * all three entry points and once without UnZipCheckArchive. */
 #include <stdio.h>
@@ -62,5 +64,13 @@ EXPORT int UnZip(void* window, const char* command, char* output, unsigned long 
     }
     if (list && strlen(text) >= size)
         return 1; /* the output was too small */
-    return strncmp(command, "-x ", 3) == 0 ? envNumber("STANDIN_EXTRACT_RESULT", 1) : 0;
+    if (strncmp(command, "-x ", 3) != 0)
+        return 0;
+    const char* changed = getenv("STANDIN_CHANGE_ON_EXTRACT");
+    FILE* file = changed ? fopen(changed, "a") : NULL;
+    if (file) {
+        fputc('!', file);
+        fclose(file);
+    }
+    return envNumber("STANDIN_EXTRACT_RESULT", 1);
 }

@@ -3,20 +3,33 @@
 
 #include "windows/main/file_list_box.h"
 
+#include "base/file_being_written.h"
+#include "base/file_descriptor.h"
 #include "base/folder_files.h"
+#include "base/name_text.h"
 #include "base/paths.h"
 #include "windows/widgets/current_item_focus.h"
 
 #include <QDir>
 #include <QScrollBar>
 #include <QSet>
+#include <fcntl.h>
 
 namespace ostrilo {
 namespace {
 
 constexpr int kRefreshDelayMs = 250;
+constexpr int kWritingLookMs = 1000;
 
 } // namespace
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const {
+    const QVariant shown = ShownNamesModel::data(index, role);
+    if (role != Qt::DisplayRole || writing.isEmpty() ||
+        !writing.contains(QStringListModel::data(index, Qt::EditRole).toString()))
+        return shown;
+    return FileListBox::tr("%1（書き込み中）").arg(shown.toString());
+}
 
 FileListBox::FileListBox(QWidget* parent) : QListView(parent), folder_(currentFolder()) {
     setModel(&model_);
@@ -31,6 +44,8 @@ FileListBox::FileListBox(QWidget* parent) : QListView(parent), folder_(currentFo
     refreshDelay_.setSingleShot(true);
     refreshDelay_.setInterval(kRefreshDelayMs);
     connect(&refreshDelay_, &QTimer::timeout, this, &FileListBox::refresh);
+    writingLook_.setInterval(kWritingLookMs);
+    connect(&writingLook_, &QTimer::timeout, this, &FileListBox::lookAtFilesBeingWritten);
     // The first change starts the delay and later ones join it, so a stream
     // of arrivals still shows up every few hundred milliseconds.
     connect(&watcher_, &FolderWatch::changed, this, [this] {
@@ -74,6 +89,8 @@ void FileListBox::showEvent(QShowEvent* event) {
 }
 
 void FileListBox::read() {
+    model_.writing.clear();
+    writingLook_.stop();
     watch(folder_);
     model_.setStringList(listFolderFiles(folder_));
     clearSelection();
@@ -137,6 +154,52 @@ std::optional<std::pair<int, int>> FileListBox::rowInViewStillIn(const QStringLi
         if (const qsizetype found = names.indexOf(old[row]); found >= 0)
             return std::pair(row, static_cast<int>(found));
     return std::nullopt;
+}
+
+void FileListBox::showWhenWritten(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QString() : path.left(slash);
+    if (folder.isEmpty() ||
+        !sameFolderName(
+            QDir::cleanPath(QDir::isAbsolutePath(folder) ? folder : joinPath(currentFolder(), folder)),
+            folder_))
+        return;
+    const QString name = path.mid(slash + 1);
+    struct stat look {};
+    const FileDescriptor fd(
+        ::open(bytesFromText(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0 || ::fstat(fd.get(), &look) != 0 || !S_ISREG(look.st_mode))
+        return;
+    model_.writing.insert(name, look);
+    if (const qsizetype row = model_.stringList().indexOf(name); row >= 0)
+        emit model_.dataChanged(model_.index(int(row)), model_.index(int(row)));
+    writingLook_.start();
+}
+
+void FileListBox::lookAtFilesBeingWritten() {
+    bool anyDone = false;
+    for (auto it = model_.writing.begin(); it != model_.writing.end();) {
+        const FileDescriptor fd(::open(bytesFromText(joinPath(folder_, it.key())).constData(),
+                                       O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat look {};
+        const bool there = fd.get() >= 0 && ::fstat(fd.get(), &look) == 0 && S_ISREG(look.st_mode);
+        if (there && stillBeingWritten(fd.get(), it.value())) {
+            it.value() = look;
+            ++it;
+            continue;
+        }
+        it = model_.writing.erase(it);
+        anyDone = true;
+    }
+    if (model_.writing.isEmpty())
+        writingLook_.stop();
+    if (!anyDone)
+        return;
+    // Listed again as it now stands, under whatever name it now has.
+    const QStringList names = model_.stringList();
+    if (!names.isEmpty())
+        emit model_.dataChanged(model_.index(0), model_.index(int(names.size()) - 1));
+    refresh();
 }
 
 } // namespace ostrilo

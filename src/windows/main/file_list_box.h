@@ -6,12 +6,23 @@
 #include "base/folder_watch.h"
 #include "windows/widgets/shown_names_model.h"
 
+#include <QHash>
 #include <QListView>
 #include <QTimer>
 #include <optional>
+#include <sys/stat.h>
 #include <utility>
 
 namespace ostrilo {
+
+// The list's names, with those still being written shown as such.
+class FileListModel : public ShownNamesModel {
+public:
+    using ShownNamesModel::ShownNamesModel;
+    QVariant data(const QModelIndex& index, int role) const override;
+    // Each name still being written, with the file's last look.
+    QHash<QString, struct stat> writing;
+};
 
 // The names of the files of one folder, sorted without regard to case, with
 // extended multi-selection. Items are the names as they are on the disk;
@@ -41,6 +52,16 @@ public:
     // as it was.
     void refresh();
 
+    // A file of this folder found still being written (a download under
+    // way): its row says so until it is whole, then the folder is read
+    // again. Whether it still is follows one rule (file_being_written.h),
+    // looked at each second, by a timer that runs only while such a file
+    // is listed; a file that goes, or a move to another folder, ends it.
+    // A path outside the folder is ignored.
+    void showWhenWritten(const QString& path);
+    // The look the timer takes, for a caller that knows a write ended.
+    void lookAtFilesBeingWritten();
+
 signals:
     // A double-click; the clicked file is then the only one selected.
     void fileDoubleClicked();
@@ -58,12 +79,13 @@ private:
     // The first row in view whose file is among `names`, with its row there.
     std::optional<std::pair<int, int>> rowInViewStillIn(const QStringList& names) const;
 
-    ShownNamesModel model_;
+    FileListModel model_;
     QString folder_;
     bool shown_ = false;
     FolderWatch watcher_;
     // Gathers the changes of a busy folder into a few reads a second.
     QTimer refreshDelay_;
+    QTimer writingLook_;
 };
 
 } // namespace ostrilo

@@ -45,16 +45,18 @@ QLabel* heading(QWidget* parent, const char* name, const QString& text, int left
 // The run's way to the boxes and the confirmation dialog.
 class MainFormRunUi : public RunUi {
 public:
-    explicit MainFormRunUi(QWidget* owner) : owner_(owner) {}
+    explicit MainFormRunUi(QWidget* owner, FileListBox* list) : owner_(owner), list_(list) {}
     void showError(const QString& text) override { ShowError(text); }
     void showInfo(const QString& text) override { ShowInfo(text); }
     std::unique_ptr<KindQuestion> createQuestion() override { return std::make_unique<TExtQueryDlg>(owner_); }
     bool replaceWithoutHistory(const QString& destination) override {
         return askReplaceWithoutHistory(owner_, destination);
     }
+    void stillBeingWritten(const QString& archive) override { list_->showWhenWritten(archive); }
 
 private:
     QWidget* owner_;
+    FileListBox* list_;
 };
 
 } // namespace
@@ -185,13 +187,13 @@ void TMainForm::ExtractClick() {
             inputs.selectedArchives.append(names[row]);
     inputs.downloadFolder = DLFolder->text();
     inputs.listedFolder = FileList->folder();
-    MainFormRunUi ui(this);
+    MainFormRunUi ui(this, FileList);
     runExtraction(inputs, ui, loadArchiver);
 }
 
 void TMainForm::ExtractFiles(const QStringList& archivePaths) {
     sayJournalNotice();
-    MainFormRunUi ui(this);
+    MainFormRunUi ui(this, FileList);
     runExtractionOfFiles(archivePaths, runInputs(), ui, loadArchiver);
 }
 

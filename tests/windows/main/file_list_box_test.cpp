@@ -270,5 +270,41 @@ TEST(FileListBoxWatchTest, FollowsItsFolderWhateverItsNameAndAfterItCameBack) {
     }
 }
 
+// A file still being written is shown as such for as long as it is: the
+// mark ends when its writer lets go, when it goes, or when the list moves
+// on; a path outside the folder marks nothing.
+TEST_F(FileListBoxTest, FilesStillBeingWrittenAreShownAsSuchUntilTheyAreDone) {
+    const auto shown = [this](const QString& name) {
+        return box.model()->index(static_cast<int>(box.items().indexOf(name)), 0).data().toString();
+    };
+    const int aWriter = ::open(QFile::encodeName(file("a.zip")), O_WRONLY | O_CLOEXEC);
+    const int bWriter = ::open(QFile::encodeName(file("b.zip")), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(aWriter, 0);
+    ASSERT_GE(bWriter, 0);
+    QTemporaryDir elsewhere;
+    touch(elsewhere.path() + "/c.zip");
+    box.showWhenWritten(file("a.zip"));
+    box.showWhenWritten(file("b.zip"));
+    box.showWhenWritten(elsewhere.path() + "/c.zip");
+    EXPECT_EQ(shown("a.zip"), QStringLiteral("a.zip（書き込み中）"));
+    EXPECT_EQ(shown("b.zip"), QStringLiteral("b.zip（書き込み中）"));
+    EXPECT_EQ(shown("c.zip"), "c.zip");
+
+    ::close(aWriter);
+    QFile::remove(file("b.zip")); // still open for writing, but gone
+    box.lookAtFilesBeingWritten();
+    EXPECT_EQ(box.items(), QStringList({"a.zip", "c.zip", "d.zip"}));
+    EXPECT_EQ(shown("a.zip"), "a.zip");
+
+    const int dWriter = ::open(QFile::encodeName(file("d.zip")), O_WRONLY | O_CLOEXEC);
+    box.showWhenWritten(file("d.zip"));
+    EXPECT_EQ(shown("d.zip"), QStringLiteral("d.zip（書き込み中）"));
+    box.pointAt(elsewhere.path());
+    box.pointAt(folder.path());
+    EXPECT_EQ(shown("d.zip"), "d.zip");
+    ::close(dWriter);
+    ::close(bWriter);
+}
+
 } // namespace
 } // namespace ostrilo
