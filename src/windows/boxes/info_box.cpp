@@ -37,8 +37,10 @@ InfoBox::InfoBox(const QString& caption, const QString& text, QWidget* parent)
     dressWindow(this, "InfoBox", caption);
     setFont(QApplication::font("QMessageBox"));
     setWindowModality(Qt::ApplicationModal);
-    // An alert has its text read as it opens; a plain dialog only its button.
-    setReaderRole(this, QAccessible::AlertMessage);
+    // A notification has its text read as it opens, a plain dialog only its
+    // button and a Japanese text never; an alert would be announced as a
+    // warning, which a result is not.
+    setReaderRole(this, QAccessible::Notification);
 
     const QScreen* screen = parent ? parent->window()->screen() : this->screen();
     const QSize textSize =

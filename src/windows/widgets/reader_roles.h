@@ -6,12 +6,15 @@
 #include <QAccessible>
 #include <QComboBox>
 
+class QLabel;
+
 namespace ostrilo {
 
 // A combo box that a screen reader names by its accessible name, what it is
-// for, and whose text it reads as its value. On Linux Qt names every combo
-// box by its text, so a field holding a path would be read as the path
-// alone.
+// for, and whose text it reads as its value, whether or not it is typed
+// into. On Linux Qt names every combo box by its text, so a field holding a
+// path would be read as the path alone, and a box not typed into would be
+// read without its value.
 class NamedComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -21,6 +24,12 @@ public:
 // Gives a window of one of the program's own classes another role for a
 // screen reader; an alert, for instance, has its text read as it opens.
 void setReaderRole(QWidget* window, QAccessible::Role role);
+
+// Leaves a line of a window out of what a screen reader walks: its words are
+// told whole by another control (the one with the focus, or the window's
+// description), and a reader would otherwise read it again as the window
+// opens, loose and without the rest. Set before the window is first shown.
+void leaveToOtherControls(QLabel* line);
 
 // Lets Qt build the accessible interfaces above; once, before any window.
 void installReaderInterfaces();
