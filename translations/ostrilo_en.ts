@@ -720,6 +720,10 @@ Every run is kept in a history, so that what it wrote can be taken back.
         <source>。このファイルは解凍せずに次へ進みます</source>
         <translation>. Cancel skips this file without extracting it</translation>
     </message>
+    <message>
+        <source>（%2 個中 %1 番目）</source>
+        <translation> (%1 of %2)</translation>
+    </message>
 </context>
 <context>
     <name>ostrilo::THistoryDlg</name>
@@ -795,6 +799,10 @@ Every run is kept in a history, so that what it wrote can be taken back.
             <numerusform>Runs %1 were waiting on a run that is now forgotten, so they are listed as not undone again. Undo them once more.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>履歴の使用量</source>
+        <translation>Space used by the history</translation>
+    </message>
 </context>
 <context>
     <name>ostrilo::TMainForm</name>
@@ -869,6 +877,10 @@ Every run is kept in a history, so that what it wrote can be taken back.
     <message>
         <source>内容(&amp;V)</source>
         <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>解凍するファイルが選ばれていません</source>
+        <translation>No file is selected to extract</translation>
     </message>
 </context>
 <context>

@@ -48,14 +48,13 @@ TExtQueryDlg::TExtQueryDlg(QWidget* parent)
     Line3 = line(this, "Line3", 48, tr("間違いなら、ﾗｼﾞｵﾎﾞﾀﾝで変更して下さい"));
     Line4 = line(this, "Line4", 64, tr("次のﾌｫﾙﾀﾞに解凍されます"));
     Line5 = line(this, "Line5", 80);
-    // The focused kind tells the question and its destination whole; the
-    // advice is the dialog's own description, read as it opens. A reader
-    // that also read the lines would say the question twice in English, the
-    // first time without the entry's name, and never in Japanese.
-    for (QLabel* label : {Line1, Line2, Line3, Line4, Line5})
-        leaveToOtherControls(label);
-    setAccessibleDescription(Line3->text());
     buildRadioGroup();
+    // The focused kind tells the question and its destination whole; the
+    // advice is the dialog's own description, read as it opens.
+    for (QLabel* label : {Line1, Line2, Line4, Line5})
+        tieToTeller(label, RGroup);
+    tieToTeller(Line3, this);
+    setAccessibleDescription(Line3->text());
 
     Extract = place(new QPushButton(tr("解凍"), this), "Extract", 24, 224, 75, 25);
     Cancel = place(new QPushButton(tr("ｷｬﾝｾﾙ"), this), "Cancel", 136, 224, 75, 25);
@@ -132,7 +131,7 @@ QString TExtQueryDlg::kindFolder(int index) {
 }
 
 void TExtQueryDlg::describeQuestion() {
-    // A screen reader does not read the lines above: the control that has
+    // A screen reader does not read the lines above loose: the control that has
     // the focus when the dialog opens or the kind changes tells the whole
     // question, each kind with its own destination and place in the group.
     // A description is set only when it changes: a reader tells every change

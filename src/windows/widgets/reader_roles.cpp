@@ -81,21 +81,25 @@ private:
     QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
 };
 
-// A line left out of what a reader walks: it is told whole by another
-// control, and a reader would otherwise read it again, loose, as the window
-// opens.
+// A line a reader finds tied to the control that tells it whole, as a
+// label is to its field: a reader reads a loose line again as the window
+// opens, apart from the rest, and a tied one only where it is told.
 class ToldElsewhereInterface : public QAccessibleWidget {
 public:
-    explicit ToldElsewhereInterface(QWidget* widget) : QAccessibleWidget(widget, QAccessible::StaticText) {}
+    explicit ToldElsewhereInterface(QLabel* line) : QAccessibleWidget(line, QAccessible::StaticText) {}
 
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.invisible = true;
-        return state;
-    }
     QString text(QAccessible::Text kind) const override {
-        const auto* label = qobject_cast<const QLabel*>(widget());
-        return kind == QAccessible::Name && label ? label->text() : QAccessibleWidget::text(kind);
+        return kind == QAccessible::Name ? static_cast<QLabel*>(widget())->text()
+                                         : QAccessibleWidget::text(kind);
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        auto related = QAccessibleWidget::relations(match);
+        QObject* teller = widget()->property(kToldElsewhereProperty).value<QObject*>();
+        if ((match & QAccessible::Labelled) && teller)
+            if (QAccessibleInterface* told = QAccessible::queryAccessibleInterface(teller))
+                related.append({told, QAccessible::Labelled});
+        return related;
     }
 };
 
@@ -107,8 +111,8 @@ QAccessibleInterface* readerInterface(const QString& className, QObject* object)
     auto* widget = static_cast<QWidget*>(object);
     if (className == QLatin1String(NamedComboBox::staticMetaObject.className()))
         return new NamedComboInterface(static_cast<QComboBox*>(widget));
-    if (widget->property(kToldElsewhereProperty).toBool())
-        return new ToldElsewhereInterface(widget);
+    if (auto* line = qobject_cast<QLabel*>(widget); line && line->property(kToldElsewhereProperty).isValid())
+        return new ToldElsewhereInterface(line);
     const QVariant role = widget->property(kRoleProperty);
     if (role.isValid())
         return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
@@ -121,8 +125,13 @@ void setReaderRole(QWidget* window, QAccessible::Role role) {
     window->setProperty(kRoleProperty, static_cast<int>(role));
 }
 
-void leaveToOtherControls(QLabel* line) {
-    line->setProperty(kToldElsewhereProperty, true);
+void tieToTeller(QLabel* line, QWidget* teller) {
+    line->setProperty(kToldElsewhereProperty, QVariant::fromValue(static_cast<QObject*>(teller)));
+    // Qt builds a label's interface as soon as the label takes a text; that
+    // one is dropped, and the next asked for is built as above.
+    QAccessibleInterface* built = QAccessible::queryAccessibleInterface(line);
+    if (built && !dynamic_cast<ToldElsewhereInterface*>(built))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(built));
 }
 
 void installReaderInterfaces() {

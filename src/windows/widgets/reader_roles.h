@@ -25,11 +25,12 @@ public:
 // screen reader; an alert, for instance, has its text read as it opens.
 void setReaderRole(QWidget* window, QAccessible::Role role);
 
-// Leaves a line of a window out of what a screen reader walks: its words are
-// told whole by another control (the one with the focus, or the window's
-// description), and a reader would otherwise read it again as the window
-// opens, loose and without the rest. Set before the window is first shown.
-void leaveToOtherControls(QLabel* line);
+// Ties a line of a window to the control that tells its words whole to a
+// screen reader (the one with the focus, or the window itself by its
+// description): a reader reads a dialog's loose lines as it opens, apart
+// from the rest (an English question heard twice, the first time without
+// the entry's name), and a Japanese one never. The teller outlives the line.
+void tieToTeller(QLabel* line, QWidget* teller);
 
 // Lets Qt build the accessible interfaces above; once, before any window.
 void installReaderInterfaces();

@@ -205,15 +205,20 @@ TEST(ExtQueryDlgTest, ArrowsStepThroughEveryKindAndRound) {
 // A screen reader hears the advice as the dialog opens and the question
 // once, from the focused kind with its place in the group, and none of the
 // lines loose: it would read the English ones apart, without the entry's
-// name, and never the Japanese ones.
+// name, and never the Japanese ones. The lines are set after the dialog is
+// made, as a run sets them.
 TEST(ExtQueryDlgTest, ReaderHearsTheAdviceAndTheQuestionOnce) {
     installReaderInterfaces();
     TExtQueryDlg dlg;
     askWith(dlg, [](TExtQueryDlg& d) {
         EXPECT_EQ(d.accessibleDescription(), d.Line3->text());
-        for (QLabel* line : {d.Line1, d.Line2, d.Line3, d.Line4, d.Line5})
-            EXPECT_TRUE(QAccessible::queryAccessibleInterface(line)->state().invisible)
+        // A reader reads a line tied to a control only where it is told.
+        for (QLabel* line : {d.Line1, d.Line2, d.Line3, d.Line4, d.Line5}) {
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(line);
+            EXPECT_FALSE(read->relations(QAccessible::Labelled).isEmpty())
                 << line->objectName().toStdString();
+            EXPECT_EQ(read->text(QAccessible::Name), line->text());
+        }
         for (int i = 0; i < 4; ++i) {
             const QString told = d.item(i)->accessibleDescription();
             EXPECT_TRUE(told.startsWith(QStringLiteral("対象：x.pacは\"部屋\"と思われます。解凍先："))) << i;

@@ -247,12 +247,15 @@ def run_the_windows(texts, downloads):
     wait_for('the focus back on the guess', lambda e: focused(e) and e.source.name == texts['snack'])
 
     # Extract: the result is read out as it opens, as information; an alert
-    # would be announced as a warning.
+    # would be announced as a warning, a notification twice.
     press('Tab', 'space')
     event = wait_for('the result box', lambda e: e.type == 'window:activate'
-                     and e.source.getRole() == pyatspi.ROLE_NOTIFICATION)
+                     and e.source.getRole() == pyatspi.ROLE_DIALOG and e.source.name == 'Ostrilo')
     labels = [a.name for a in walk(event.source) if a.getRole() == pyatspi.ROLE_LABEL]
     check(texts['extracted'] in labels, f'the result box reads {labels!r}')
+    # Heard once: as its description, or, with three words or more, as its
+    # loose line, never both and never neither.
+    check(event.source.description == texts['extracted'], f'the result box opens on {event.source.description!r}')
     check(event.source.name == 'Ostrilo', f'the result box is captioned {event.source.name!r}')
     check((downloads.parent / 'PostPet' / 'おやつ' / 'cat.pac').exists(), 'nothing was extracted')
     press('Return')

@@ -11,69 +11,26 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace ostrilo {
 namespace {
 
-// What a screen reader is told, as Qt's bridge to it would be.
-struct Heard {
-    const QObject* object;
-    QAccessible::Event type;
-    int child;
-};
-std::vector<Heard>& heard() {
-    static std::vector<Heard> events;
-    return events;
-}
-void hear(QAccessibleEvent* event) {
-    heard().push_back({event->object(), event->type(), event->child()});
-}
-
-// Accessibility on and every event it sends recorded, for one test.
-class Listening {
-public:
-    Listening() : before_(QAccessible::installUpdateHandler(hear)) {
-        heard().clear();
-        QAccessible::setActive(true);
-    }
-    ~Listening() {
-        QAccessible::setActive(false);
-        QAccessible::installUpdateHandler(before_);
-    }
-
-private:
-    QAccessible::UpdateHandler before_;
-};
-
-// The cell a reader was last told has the focus, as (row, column), or none.
-std::optional<std::pair<int, int>> lastFocusedCell(QTableView* view) {
-    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
-    for (auto event = heard().rbegin(); event != heard().rend(); ++event) {
-        if (event->object != view || event->type != QAccessible::Focus || event->child < 0)
-            continue;
-        QAccessibleInterface* cell = table->child(event->child);
-        if (!cell || !cell->tableCellInterface())
-            return std::nullopt;
-        return std::pair{cell->tableCellInterface()->rowIndex(), cell->tableCellInterface()->columnIndex()};
-    }
-    return std::nullopt;
-}
-
-// A table says nothing of where the user stands as it takes the focus, Qt
-// reporting the table alone: the current row follows, the first when the
-// rows were read again and none is current.
-TEST(ReaderFocusTest, TableTellsItsCurrentRowAsItTakesTheFocus) {
+// A table whose rows were read again has no current row, and a screen
+// reader told of the table alone stands nowhere: as it takes the focus the
+// first row becomes current, unselected, and the row is told (the screen
+// reader test hears it); a current row stays.
+TEST(ReaderFocusTest, ATableTakingTheFocusHasACurrentRow) {
     const struct {
         const char* what;
         int current;
-        int told;
+        int then;
     } table[] = {
         {"a row current", 2, 2},
         {"none current", -1, 0},
     };
     for (const auto& c : table) {
-        Listening listening;
         QWidget window;
         QStandardItemModel model(3, 2);
         auto* view = new QTableView(&window);
@@ -83,15 +40,14 @@ TEST(ReaderFocusTest, TableTellsItsCurrentRowAsItTakesTheFocus) {
         window.show();
         QApplication::setActiveWindow(&window);
         before->setFocus();
-        if (c.current >= 0)
-            view->selectionModel()->setCurrentIndex(model.index(c.current, 0), QItemSelectionModel::NoUpdate);
-        else
+        view->selectionModel()->setCurrentIndex(model.index(std::max(c.current, 0), 0),
+                                                QItemSelectionModel::NoUpdate);
+        if (c.current < 0)
             view->selectionModel()->clearCurrentIndex();
-        heard().clear();
         view->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
-        EXPECT_EQ(view->currentIndex().row(), c.told) << c.what;
-        EXPECT_EQ(lastFocusedCell(view), std::optional(std::pair{c.told, 0})) << c.what;
+        EXPECT_EQ(view->currentIndex().row(), c.then) << c.what;
+        EXPECT_FALSE(view->selectionModel()->hasSelection()) << c.what;
     }
 }
 
