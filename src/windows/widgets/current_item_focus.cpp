@@ -13,19 +13,7 @@ namespace ostrilo {
 namespace {
 
 void announceCurrentItem(QAbstractItemView* list) {
-    if (!list->hasFocus())
-        return;
-    // A list whose rows were read again has no current item, and the user
-    // would stand nowhere: the first row becomes current, unselected, as
-    // the first arrow key would make it, and the view tells a reader of it.
-    QAbstractItemModel* model = list->model();
-    if (!list->currentIndex().isValid()) {
-        if (model && model->rowCount(list->rootIndex()) > 0)
-            list->selectionModel()->setCurrentIndex(model->index(0, 0, list->rootIndex()),
-                                                    QItemSelectionModel::NoUpdate);
-        return;
-    }
-    if (!QAccessible::isActive())
+    if (!list->hasFocus() || !list->currentIndex().isValid() || !QAccessible::isActive())
         return;
     QAccessibleInterface* listInterface = QAccessible::queryAccessibleInterface(list);
     QAccessibleTableInterface* table = listInterface ? listInterface->tableInterface() : nullptr;

@@ -8,9 +8,9 @@ class QAbstractItemView;
 namespace ostrilo {
 
 // Each time the list or table takes the focus, tells a screen reader which
-// of its items is the current one, the first if none was; Qt reports the
-// list alone, and a reader then says how many items or rows it holds but
-// not where the user stands. A reader speaks a table's whole row.
+// of its items is the current one; Qt reports the list alone, and a reader
+// then says how many items or rows it holds but not where the user stands.
+// A reader speaks a table's whole row.
 void announceCurrentItemOnFocus(QAbstractItemView* list);
 
 } // namespace ostrilo
