@@ -141,6 +141,7 @@
         <source>使い方: ostrilo [アーカイブ...]
         ostrilo --history | --undo N
         ostrilo --preview アーカイブ [項目]
+        ostrilo --find-postpet
         ostrilo --version | --help
 
 Ostriloのウィンドウを開きます。ここに書いたアーカイブは、ウィンドウが開くと
@@ -159,12 +160,17 @@ Ostriloのウィンドウを開きます。ここに書いたアーカイブは�
              ときだけ 0 で終了します
   --preview アーカイブ 項目
              アーカイブのそのテキスト項目を UTF-8 にして表示します
+  --find-postpet
+             Wine の中の PostPet フォルダを1行ずつ表示します: ツール、
+             プレフィックス、Linux のパス、Windows のパス (タブ区切り)。
+             見つかったときだけ 0 で終了します
   --version  版を表示して終了します
   --help     この使い方を表示して終了します
 </source>
         <translation>Usage: ostrilo [ARCHIVE...]
        ostrilo --history | --undo N
        ostrilo --preview ARCHIVE [ENTRY]
+       ostrilo --find-postpet
        ostrilo --version | --help
 
 Opens the Ostrilo window. Archives named here are checked, listed and
@@ -183,6 +189,10 @@ Every run is kept in a history, so that what it wrote can be taken back.
              exits with 0 only when the archive would be accepted
   --preview ARCHIVE ENTRY
              print that text entry of the archive, decoded to UTF-8
+  --find-postpet
+             print each PostPet folder found inside Wine prefixes: the tool,
+             the prefix, the Linux path and the Windows path, separated by
+             tabs; exits with 0 only when any was found
   --version  print the version and exit
   --help     print this usage and exit
 </translation>
@@ -304,6 +314,17 @@ Every run is kept in a history, so that what it wrote can be taken back.
     <message>
         <source>&apos;%1&apos; の取得に失敗しました</source>
         <translation>Reading &apos;%1&apos; failed</translation>
+    </message>
+</context>
+<context>
+    <name>FindPostPet</name>
+    <message>
+        <source>出力を書き込めません (%1)</source>
+        <translation>Cannot write the output (%1)</translation>
+    </message>
+    <message>
+        <source>時間内に探し終えられなかったフォルダがあります</source>
+        <translation>Some folders could not be searched in the time allowed</translation>
     </message>
 </context>
 <context>
@@ -455,6 +476,13 @@ Every run is kept in a history, so that what it wrote can be taken back.
     </message>
 </context>
 <context>
+    <name>TPPSetForm</name>
+    <message>
+        <source>ホーム (%1)</source>
+        <translation>Home (%1)</translation>
+    </message>
+</context>
+<context>
     <name>ostrilo::DateField</name>
     <message>
         <source>年</source>
@@ -536,10 +564,54 @@ Every run is kept in a history, so that what it wrote can be taken back.
     </message>
 </context>
 <context>
+    <name>ostrilo::FoundPostPetDialog</name>
+    <message>
+        <source>PostPetフォルダが見つかりました</source>
+        <translation>PostPet folders found</translation>
+    </message>
+    <message>
+        <source>Wine の中に PostPet フォルダが見つかりました。使うフォルダを選んでください。あとから ＰｏｓｔＰｅｔフォルダ欄の一覧でも選べます。</source>
+        <translation>PostPet folders were found inside Wine. Choose the one to use; you can also choose it later from the list of the PostPet folder field.</translation>
+    </message>
+    <message>
+        <source>見つかったPostPetフォルダ</source>
+        <translation>PostPet folders found</translation>
+    </message>
+    <message>
+        <source>使う</source>
+        <translation>Use</translation>
+    </message>
+    <message>
+        <source>選んだフォルダをＰｏｓｔＰｅｔフォルダにします</source>
+        <translation>Makes the chosen folder the PostPet folder</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>ostrilo::InfoBox</name>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ostrilo::MainFormWine</name>
+    <message>
+        <source>Wine の中に PostPet フォルダは見つかりませんでした</source>
+        <translation>No PostPet folder was found inside Wine</translation>
+    </message>
+    <message>
+        <source>見つかったフォルダ：%1</source>
+        <translation>Found folder: %1</translation>
+    </message>
+    <message>
+        <source>%1
+Windows では %2</source>
+        <translation>%1
+In Windows: %2</translation>
     </message>
 </context>
 <context>
@@ -881,6 +953,8 @@ Every run is kept in a history, so that what it wrote can be taken back.
     <message>
         <source>解凍するファイルが選ばれていません</source>
         <translation>No file is selected to extract</translation>
+        <source>Wine の中の PostPet フォルダを探す(&amp;W)</source>
+        <translation>Find PostPet inside &amp;Wine</translation>
     </message>
 </context>
 <context>
@@ -910,12 +984,28 @@ Every run is kept in a history, so that what it wrote can be taken back.
         <translation>Current folder</translation>
     </message>
     <message>
-        <source>ダブルクリックか右矢印キーでそのフォルダに移ります</source>
-        <translation>Double-click or press the Right arrow key to enter the folder</translation>
-    </message>
-    <message>
         <source>現在のフォルダ：%1</source>
         <translation>Current folder: %1</translation>
+    </message>
+    <message>
+        <source>ダブルクリックか右矢印キーでそのフォルダに、左矢印キーで上のフォルダに移ります</source>
+        <translation>Double-click or press the Right arrow key to enter the folder, the Left arrow key to go to the folder above</translation>
+    </message>
+    <message>
+        <source>現在のドライブ：%1</source>
+        <translation>Current drive: %1</translation>
+    </message>
+    <message>
+        <source>選んだフォルダ：%1</source>
+        <translation>Chosen folder: %1</translation>
+    </message>
+    <message>
+        <source>上のフォルダ</source>
+        <translation>Folder above</translation>
+    </message>
+    <message>
+        <source>下のフォルダ</source>
+        <translation>Folder below</translation>
     </message>
 </context>
 <context>

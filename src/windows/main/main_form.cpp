@@ -11,6 +11,7 @@
 #include "windows/confirm/ext_query_dlg.h"
 #include "windows/main/file_list_box.h"
 #include "windows/main/main_form_preview.h"
+#include "windows/main/main_form_wine.h"
 #include "windows/widgets/bevel.h"
 #include "windows/widgets/layout.h"
 #include "windows/widgets/long_list_combo.h"
@@ -65,6 +66,7 @@ TMainForm::TMainForm(QWidget* parent)
     buildControls();
     buildMenu();
     addPreviewCommand(*this);
+    addWineSearch(*this);
     connectHandlers();
     acceptDropsOnFolderFields();
     resize(kClientWidth, kClientHeight + kMenuBarHeight);

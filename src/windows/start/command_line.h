@@ -11,7 +11,7 @@ namespace ostrilo {
 
 // What the program was asked for on its command line.
 struct CommandLine {
-    enum class Request { OpenWindow, ShowVersion, ShowHelp, ShowHistory, Undo, Preview, Refuse };
+    enum class Request { OpenWindow, ShowVersion, ShowHelp, ShowHistory, Undo, Preview, FindPostPet, Refuse };
     Request request = Request::OpenWindow;
     // Archives to extract once the window is open: absolute, in the order given.
     QStringList archives;

@@ -9,6 +9,7 @@
 #include "windows/boxes/message_boxes.h"
 #include "windows/main/main_form.h"
 #include "windows/start/command_line.h"
+#include "windows/start/find_postpet_command.h"
 #include "windows/start/graphical_display.h"
 #include "windows/start/journal_commands.h"
 #include "windows/start/preview_commands.h"
@@ -64,6 +65,8 @@ int answerOnTerminal(int argc, char** argv, CommandLine line) {
                        : printPreview(line.previewArchive, stdout, stderr);
         return line.request == CommandLine::Request::Undo ? printUndo(line.undoRun, stdout, stderr)
                                                           : printHistory(stdout, stderr);
+    case CommandLine::Request::FindPostPet:
+        return printFoundPostPet(winePlacesFromEnvironment(), stdout, stderr);
     case CommandLine::Request::Refuse:
         print(stderr, QStringLiteral("ostrilo: %1\n").arg(line.refusal) + usageText());
         return 2;
