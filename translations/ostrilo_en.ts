@@ -951,10 +951,12 @@ In Windows: %2</translation>
         <translation>&amp;View</translation>
     </message>
     <message>
-        <source>解凍するファイルが選ばれていません</source>
-        <translation>No file is selected to extract</translation>
         <source>Wine の中の PostPet フォルダを探す(&amp;W)</source>
         <translation>Find PostPet inside &amp;Wine</translation>
+    </message>
+    <message>
+        <source>解凍するファイルが選ばれていません</source>
+        <translation>No file is selected to extract</translation>
     </message>
 </context>
 <context>
