@@ -305,7 +305,8 @@ def run_the_windows(texts, downloads):
     assert_no_bare_decorations(picker)
     # A box not typed into reads its value as its text.
     drive = find(picker, pyatspi.ROLE_COMBO_BOX, texts['drive'])
-    check(drive.queryText().getText(0, -1).startswith('/'), 'the drive box is read without its value')
+    value = drive.queryText().getText(0, -1)
+    check(value and value != drive.name, f'the drive box is read without its value: {value!r}')
     press('Tab', 'Tab', 'Tab')
     wait_for('the folder list', lambda e: focused(e) and e.source.getRole() == pyatspi.ROLE_LIST)
     wait_for('the current folder', lambda e: focused(e) and e.source.name == 'downloads')
