@@ -851,6 +851,10 @@ In Windows: %2</translation>
         <source>。このファイルは解凍せずに次へ進みます</source>
         <translation>. Cancel skips this file without extracting it</translation>
     </message>
+    <message>
+        <source>（%2 個中 %1 番目）</source>
+        <translation> (%1 of %2)</translation>
+    </message>
 </context>
 <context>
     <name>ostrilo::THistoryDlg</name>
@@ -925,6 +929,10 @@ In Windows: %2</translation>
             <numerusform>Run %1 was waiting on a run that is now forgotten, so it is listed as not undone again. Undo it once more.</numerusform>
             <numerusform>Runs %1 were waiting on a run that is now forgotten, so they are listed as not undone again. Undo them once more.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>履歴の使用量</source>
+        <translation>Space used by the history</translation>
     </message>
 </context>
 <context>
@@ -1004,6 +1012,10 @@ In Windows: %2</translation>
     <message>
         <source>Wine の中の PostPet フォルダを探す(&amp;W)</source>
         <translation>Find PostPet inside &amp;Wine</translation>
+    </message>
+    <message>
+        <source>解凍するファイルが選ばれていません</source>
+        <translation>No file is selected to extract</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "base/exception.h"
 #include "extraction/archiver_library.h"
 #include "history/journal.h"
+#include "support/language_param.h"
 #include "support/modal.h"
 #include "support/scoped_settings.h"
 #include "windows/about/about_box.h"
@@ -30,11 +31,6 @@
 #include <gtest/gtest.h>
 
 namespace ostrilo {
-
-// The test list names the language, not the enum's bytes.
-void PrintTo(ProgramLanguage language, std::ostream* os) {
-    *os << (language == ProgramLanguage::English ? "English" : "Japanese");
-}
 
 namespace {
 
@@ -178,9 +174,7 @@ TEST_P(AccessibleNamesTest, ErrorInformationAndFailureBoxes) {
 
 INSTANTIATE_TEST_SUITE_P(EachLanguage, AccessibleNamesTest,
                          testing::Values(ProgramLanguage::Japanese, ProgramLanguage::English),
-                         [](const testing::TestParamInfo<ProgramLanguage>& info) {
-                             return info.param == ProgramLanguage::English ? "English" : "Japanese";
-                         });
+                         test::nameOfLanguage);
 
 } // namespace
 } // namespace ostrilo

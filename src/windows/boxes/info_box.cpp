@@ -5,7 +5,6 @@
 
 #include "windows/widgets/layout.h"
 #include "windows/widgets/plain_label.h"
-#include "windows/widgets/reader_roles.h"
 #include "windows/widgets/screen_centre.h"
 
 #include <QApplication>
@@ -37,8 +36,11 @@ InfoBox::InfoBox(const QString& caption, const QString& text, QWidget* parent)
     dressWindow(this, "InfoBox", caption);
     setFont(QApplication::font("QMessageBox"));
     setWindowModality(Qt::ApplicationModal);
-    // An alert has its text read as it opens; a plain dialog only its button.
-    setReaderRole(this, QAccessible::AlertMessage);
+    // A screen reader reads a dialog's description as it opens, where it
+    // finds no loose line of three words or more to read instead: the text
+    // is heard once in any language. An alert would be announced as a
+    // warning, which a result is not, and a notification is read twice.
+    setAccessibleDescription(text);
 
     const QScreen* screen = parent ? parent->window()->screen() : this->screen();
     const QSize textSize =

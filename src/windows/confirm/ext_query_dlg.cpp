@@ -7,6 +7,7 @@
 #include "windows/widgets/layout.h"
 #include "windows/widgets/plain_label.h"
 #include "windows/widgets/program_font.h"
+#include "windows/widgets/reader_roles.h"
 #include "windows/widgets/screen_centre.h"
 
 #include <QButtonGroup>
@@ -23,6 +24,7 @@ namespace {
 constexpr int kClientWidth = 234;
 constexpr int kClientHeight = 268;
 constexpr int kGroupCaptionHeight = 16;
+constexpr int kKindCount = 4;
 
 QLabel* line(QWidget* parent, const char* name, int top, const QString& text = {}) {
     auto* label = place(plainLabel(text, parent), name, 16, top, 201, 16);
@@ -47,6 +49,12 @@ TExtQueryDlg::TExtQueryDlg(QWidget* parent)
     Line4 = line(this, "Line4", 64, tr("次のﾌｫﾙﾀﾞに解凍されます"));
     Line5 = line(this, "Line5", 80);
     buildRadioGroup();
+    // The focused kind tells the question and its destination whole; the
+    // advice is the dialog's own description, read as it opens.
+    for (QLabel* label : {Line1, Line2, Line4, Line5})
+        tieToTeller(label, RGroup);
+    tieToTeller(Line3, this);
+    setAccessibleDescription(Line3->text());
 
     Extract = place(new QPushButton(tr("解凍"), this), "Extract", 24, 224, 75, 25);
     Cancel = place(new QPushButton(tr("ｷｬﾝｾﾙ"), this), "Cancel", 136, 224, 75, 25);
@@ -75,8 +83,9 @@ void TExtQueryDlg::buildRadioGroup() {
     // screen reader would say "種別" for the group and again for each button.
     auto* surface = new QWidget(RGroup);
     surface->setGeometry(RGroup->rect());
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kKindCount; ++i) {
         auto* radio = new QRadioButton(captions[i], surface);
+        radio->installEventFilter(this);
         radio->setObjectName(QStringLiteral("RGroupItem%1").arg(i));
         const int column = i / 2, row = i % 2;
         radio->setGeometry(8 + column * columnWidth,
@@ -122,18 +131,22 @@ QString TExtQueryDlg::kindFolder(int index) {
 }
 
 void TExtQueryDlg::describeQuestion() {
-    // A screen reader reads the labels above only as loose words, if at all:
-    // the control that has the focus when the dialog opens or the kind
-    // changes tells the whole question, each kind with its own destination.
+    // A screen reader does not read the lines above loose: the control that has
+    // the focus when the dialog opens or the kind changes tells the whole
+    // question, each kind with its own destination and place in the group.
     // A description is set only when it changes: a reader tells every change
     // it hears.
     const auto describe = [](QWidget* control, const QString& text) {
         if (control->accessibleDescription() != text)
             control->setAccessibleDescription(text);
     };
-    for (int i = 0; i < 4; ++i)
-        describe(item(i), tr("%1%2。解凍先：%3").arg(Line1->text(), Line2->text(), kindFolder(i)));
-    const QString question = itemIndex() < 0 ? QString() : item(itemIndex())->accessibleDescription();
+    const auto questionFor = [this](int index) {
+        return tr("%1%2。解凍先：%3").arg(Line1->text(), Line2->text(), kindFolder(index));
+    };
+    // A reader says where a button stands in its group only when set to.
+    for (int i = 0; i < kKindCount; ++i)
+        describe(item(i), questionFor(i) + tr("（%2 個中 %1 番目）").arg(i + 1).arg(kKindCount));
+    const QString question = itemIndex() < 0 ? QString() : questionFor(itemIndex());
     describe(Extract, question);
     describe(Cancel, question + tr("。このファイルは解凍せずに次へ進みます"));
 }
@@ -167,6 +180,29 @@ void TExtQueryDlg::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         runGuarded([this] { FormActivate(); });
+}
+
+bool TExtQueryDlg::eventFilter(QObject* watched, QEvent* event) {
+    // The arrows step through the kinds in their order, round from the last
+    // to the first, as in any group of such buttons; Qt moves only to a
+    // button that lies that way, and stops at the edge of the two columns.
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int index = items_->id(qobject_cast<QAbstractButton*>(watched));
+    if (index < 0 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QDialog::eventFilter(watched, event);
+    int step = 0;
+    if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Right)
+        step = 1;
+    else if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Left)
+        step = kKindCount - 1;
+    if (step == 0)
+        return QDialog::eventFilter(watched, event);
+    QRadioButton* next = item((index + step) % kKindCount);
+    next->setChecked(true);
+    next->setFocus(step == 1 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void TExtQueryDlg::keyPressEvent(QKeyEvent* event) {

@@ -18,6 +18,7 @@
 #include "windows/widgets/layout.h"
 #include "windows/widgets/plain_label.h"
 #include "windows/widgets/program_font.h"
+#include "windows/widgets/readable_line.h"
 #include "windows/widgets/row_table.h"
 #include "windows/widgets/screen_centre.h"
 
@@ -93,13 +94,15 @@ void THistoryDlg::buildControls() {
     ForgetDate->setAccessibleName(tr("削除の基準日"));
     ForgetBefore = place(new QPushButton(tr("この日より前を削除"), this), "ForgetBefore", 352, 344, 160, 25);
 
-    SpaceUsed = place(plainLabel({}, this), "SpaceUsed", 8, 380, 300, 16);
+    // A line Tab reaches: a reader never reads a loose Japanese line.
+    SpaceUsed = place(new ReadableLine(tr("履歴の使用量"), this), "SpaceUsed", 8, 380, 300, 16);
     CloseButton = place(new QPushButton(tr("閉じる"), this), "CloseButton", 437, 376, 75, 25);
 
     // A focused button takes Enter as well as Space.
     for (QPushButton* button : {UndoRun, ForgetRun, ForgetBefore, CloseButton})
         button->setAutoDefault(true);
-    const QList<QWidget*> tabOrder{Runs, Files, UndoRun, ForgetRun, ForgetDate, ForgetBefore, CloseButton};
+    const QList<QWidget*> tabOrder{Runs,       Files,        UndoRun,   ForgetRun,
+                                   ForgetDate, ForgetBefore, SpaceUsed, CloseButton};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }

@@ -7,6 +7,7 @@
 
 class QDateEdit;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 
@@ -36,7 +37,7 @@ public:
     QPushButton* ForgetRun;
     QDateEdit* ForgetDate;
     QPushButton* ForgetBefore;
-    QLabel* SpaceUsed;
+    QLineEdit* SpaceUsed;
     QPushButton* CloseButton;
 
     void RunsSelect();

@@ -21,6 +21,7 @@
 #include "windows/widgets/reader_roles.h"
 #include "windows/widgets/screen_centre.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -166,6 +167,12 @@ void TMainForm::connectHandlers() {
     connect(Extract, &QPushButton::clicked, this, guarded([this] { ExtractClick(); }));
     connect(FileList, &FileListBox::fileDoubleClicked, this, guarded([this] { ExtractClick(); }));
     connect(CopyFlag, &QCheckBox::toggled, this, guarded([this] { CopyFlagClick(); }));
+    connect(FileList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { describeExtract(); });
+    // A folder read again may drop the selection without a signal.
+    connect(FileList, &FileListBox::refreshed, this, [this] { describeExtract(); });
+    connect(FileList->model(), &QAbstractItemModel::modelReset, this, [this] { describeExtract(); });
+    describeExtract();
     connect(Exit, &QAction::triggered, this, guarded([this] { ExitClick(); }));
 }
 
@@ -178,7 +185,21 @@ RunInputs TMainForm::runInputs() const {
     return inputs;
 }
 
+void TMainForm::describeExtract() {
+    const QString text =
+        FileList->selectedCount() == 0 ? tr("解凍するファイルが選ばれていません") : QString();
+    if (Extract->accessibleDescription() != text)
+        Extract->setAccessibleDescription(text);
+}
+
 void TMainForm::ExtractClick() {
+    if (FileList->selectedCount() == 0) {
+        // Nothing to extract: the reason is said again, as the press itself
+        // makes no sound.
+        describeExtract();
+        QAccessibleEvent told(Extract, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&told);
+    }
     sayJournalNotice();
     RunInputs inputs = runInputs();
     const QStringList names = FileList->items();

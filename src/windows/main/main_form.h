@@ -121,6 +121,9 @@ private:
     // up, and before any run writes a file.
     void openJournal();
     void sayJournalNotice();
+    // Tells a screen reader on the Extract button when no file is selected:
+    // the button then does nothing, and a blind user hears no reason why.
+    void describeExtract();
     // The journal a run records into; none when it cannot be written.
     Journal* runJournal() const;
     void acceptDropsOnFolderFields();

@@ -3,6 +3,8 @@
 
 #include "windows/widgets/row_table.h"
 
+#include "windows/widgets/current_item_focus.h"
+
 #include <QHeaderView>
 #include <QTableView>
 #include <algorithm>
@@ -37,6 +39,7 @@ void dressRowTable(QTableView* view, std::initializer_list<int> columnWidths) {
         ++column;
     }
     header->setStretchLastSection(true);
+    announceCurrentItemOnFocus(view);
 }
 
 } // namespace ostrilo

@@ -4,7 +4,9 @@
 #include "support/modal.h"
 #include "support/odd_names.h"
 #include "windows/confirm/ext_query_dlg.h"
+#include "windows/widgets/reader_roles.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
@@ -170,6 +172,60 @@ TEST(ExtQueryDlgTest, TabIntoTheKindsLandsOnTheCheckedOne) {
             d.Cancel->click();
         });
     }
+}
+
+// The arrows step through the four kinds in their order and round, each
+// checked as it is reached; Qt alone stops at the edge of a column.
+TEST(ExtQueryDlgTest, ArrowsStepThroughEveryKindAndRound) {
+    const struct {
+        const char* what;
+        int from;
+        Qt::Key key;
+        int to;
+    } table[] = {
+        {"Down from the first", 0, Qt::Key_Down, 1}, {"Down from the foot of a column", 1, Qt::Key_Down, 2},
+        {"Down from the last", 3, Qt::Key_Down, 0},  {"Right from the first", 0, Qt::Key_Right, 1},
+        {"Up from the first", 0, Qt::Key_Up, 3},     {"Up from the head of a column", 2, Qt::Key_Up, 1},
+        {"Left from the last", 3, Qt::Key_Left, 2},
+    };
+    for (const auto& c : table) {
+        TExtQueryDlg dlg;
+        askWith(dlg, [&c](TExtQueryDlg& d) {
+            QApplication::setActiveWindow(&d);
+            d.setItemIndex(c.from);
+            d.item(c.from)->setFocus();
+            QTest::keyClick(d.item(c.from), c.key);
+            EXPECT_EQ(d.focusWidget(), d.item(c.to)) << c.what;
+            EXPECT_EQ(d.itemIndex(), c.to) << c.what;
+            d.Cancel->click();
+        });
+    }
+}
+
+// A screen reader hears the advice as the dialog opens and the question
+// once, from the focused kind with its place in the group, and none of the
+// lines loose: it would read the English ones apart, without the entry's
+// name, and never the Japanese ones. The lines are set after the dialog is
+// made, as a run sets them.
+TEST(ExtQueryDlgTest, ReaderHearsTheAdviceAndTheQuestionOnce) {
+    installReaderInterfaces();
+    TExtQueryDlg dlg;
+    askWith(dlg, [](TExtQueryDlg& d) {
+        EXPECT_EQ(d.accessibleDescription(), d.Line3->text());
+        // A reader reads a line tied to a control only where it is told.
+        for (QLabel* line : {d.Line1, d.Line2, d.Line3, d.Line4, d.Line5}) {
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(line);
+            EXPECT_FALSE(read->relations(QAccessible::Labelled).isEmpty())
+                << line->objectName().toStdString();
+            EXPECT_EQ(read->text(QAccessible::Name), line->text());
+        }
+        for (int i = 0; i < 4; ++i) {
+            const QString told = d.item(i)->accessibleDescription();
+            EXPECT_TRUE(told.startsWith(QStringLiteral("対象：x.pacは\"部屋\"と思われます。解凍先："))) << i;
+            EXPECT_TRUE(told.endsWith(QStringLiteral("（4 個中 %1 番目）").arg(i + 1))) << told.toStdString();
+        }
+        d.Cancel->click();
+    });
 }
 
 TEST(ExtQueryDlgTest, KeepsPlaceAndFocusBetweenShowings) {

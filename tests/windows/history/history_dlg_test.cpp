@@ -5,6 +5,7 @@
 #include "history/journal.h"
 #include "support/box_recorder.h"
 #include "support/journal_runs.h"
+#include "support/language_param.h"
 #include "support/modal.h"
 #include "support/odd_names.h"
 #include "support/table_cells.h"
@@ -18,6 +19,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
@@ -301,9 +303,7 @@ TEST_P(HistoryDlgLanguageTest, CountsAreSaidInTheLanguagesPluralForms) {
 
 INSTANTIATE_TEST_SUITE_P(EachLanguage, HistoryDlgLanguageTest,
                          testing::Values(ProgramLanguage::Japanese, ProgramLanguage::English),
-                         [](const testing::TestParamInfo<ProgramLanguage>& info) {
-                             return info.param == ProgramLanguage::English ? "English" : "Japanese";
-                         });
+                         test::nameOfLanguage);
 
 TEST_F(HistoryDlgTest, TheDateFieldOpensItsCalendarFromTheKeyboard) {
     QApplication::setActiveWindow(dialog.get());
@@ -356,6 +356,15 @@ TEST_F(HistoryDlgTest, AScreenReaderHearsEachCaptionOnceAndWhatEachPartOfTheDate
     }
     EXPECT_EQ(parts, QStringList({QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日")}));
     EXPECT_EQ(QApplication::focusWidget(), dialog->ForgetBefore) << "Tab leaves the field after the day";
+
+    // The space the history takes is a line Tab reaches and a reader reads
+    // under its name: a reader never reads a loose Japanese line.
+    QTest::keyClick(dialog->ForgetBefore, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dialog->SpaceUsed);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog->SpaceUsed)->text(QAccessible::Name),
+              QStringLiteral("履歴の使用量"));
+    QTest::keyClick(dialog->SpaceUsed, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->CloseButton);
 }
 
 TEST_F(HistoryDlgTest, TheKeyboardReachesEverything) {

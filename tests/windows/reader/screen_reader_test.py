@@ -32,6 +32,9 @@ TEXTS = {
         'error': 'エラー', 'not_error': '警告', 'pp_folder': 'ＰｏｓｔＰｅｔフォルダ',
         'drive': 'ドライブ', 'about': 'ﾊﾞｰｼﾞｮﾝ情報', 'font': 'ﾌｫﾝﾄ',
         'current_folder': '現在のフォルダ', 'browse_pp': 'ＰｏｓｔＰｅｔフォルダを参照',
+        'advice': '間違いなら', 'positions': ['（4 個中 %d 番目）' % n for n in (1, 2, 3, 4)],
+        'nothing_selected': '解凍するファイルが選ばれていません', 'history': '履歴',
+        'space_used': '履歴の使用量',
     },
     'en': {
         'confirm': 'Confirm', 'kind': 'Kind', 'snack': 'Snack', 'room': 'Room', 'guess': 'Guessed kind: Snack',
@@ -39,6 +42,9 @@ TEXTS = {
         'error': 'Error', 'not_error': 'Warning', 'pp_folder': 'PostPet folder',
         'drive': 'File system', 'about': 'About Ostrilo', 'font': 'Font',
         'current_folder': 'Current folder', 'browse_pp': 'Browse for the PostPet folder',
+        'advice': 'If wrong', 'positions': ['(%d of 4)' % n for n in (1, 2, 3, 4)],
+        'nothing_selected': 'No file is selected to extract', 'history': 'History',
+        'space_used': 'Space used by the history',
     },
 }
 
@@ -126,6 +132,37 @@ def assert_no_bare_decorations(window):
                                  f'in {window.name!r}')
 
 
+def loose_lines(window):
+    """The lines Orca reads as a dialog opens, as it finds them: labels shown
+    and tied to no control. It reads one only when it has three
+    space-separated words, so a Japanese line is never heard, and an English
+    one is heard apart from the control that tells it whole."""
+    lines = []
+
+    def visit(accessible):
+        state = accessible.getState()
+        if not state.contains(pyatspi.STATE_SHOWING):
+            return
+        if accessible.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC) and not accessible.getRelationSet() \
+                and accessible.name:
+            lines.append(accessible.name)
+        if accessible.getRole() in (pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_TABLE, pyatspi.ROLE_LIST_BOX):
+            return
+        for i in range(accessible.childCount):
+            child = accessible.getChildAtIndex(i)
+            if child is not None:
+                visit(child)
+
+    visit(window)
+    return [line for line in lines if line not in (window.name,)]
+
+
+def assert_heard_whole(window):
+    # Every line of a dialog reaches a blind user through a control or the
+    # dialog's description, in any language.
+    check(loose_lines(window) == [], f'{window.name!r} has loose lines {loose_lines(window)!r}')
+
+
 def prepare(home):
     """A PostPet folder, a store folder and a download folder with one
     snack archive, one file that is no archive and one subfolder."""
@@ -183,6 +220,11 @@ def run_the_windows(texts, downloads):
     check(texts['kind'] not in labels, f'the kind button is labelled {labels!r} besides its group')
     find(dialog, pyatspi.ROLE_PANEL, texts['kind'])
     assert_no_bare_decorations(dialog)
+    # The advice is read as the dialog opens, the question once, with the
+    # focused kind.
+    check(dialog.description.startswith(texts['advice']), f'the dialog opens on {dialog.description!r}')
+    assert_heard_whole(dialog)
+    check(texts['positions'][0] in radio.description, f'no place in the group in {radio.description!r}')
 
     # Another kind: its destination is heard with it.
     press('Down')
@@ -192,15 +234,28 @@ def run_the_windows(texts, downloads):
     check('プラグインフォルダ' in event.source.description,
           f'no new destination in {event.source.description!r}')
     check(event.source.getState().contains(pyatspi.STATE_CHECKED), 'the kind moved to is not checked')
+    # Down goes on through all four, round to the first; Up comes back.
+    for step in (2, 3, 0):
+        press('Down')
+        event = wait_for(f'the focus on kind {step + 1}',
+                         lambda e: focused(e) and e.source.getRole() == pyatspi.ROLE_RADIO_BUTTON)
+        check(texts['positions'][step] in event.source.description,
+              f'Down reached {event.source.name!r}: {event.source.description!r}')
     press('Up')
+    wait_for('the focus on the last kind', lambda e: focused(e) and texts['positions'][3] in e.source.description)
+    press('Down')
     wait_for('the focus back on the guess', lambda e: focused(e) and e.source.name == texts['snack'])
 
-    # Extract: the result is read out as an alert.
+    # Extract: the result is read out as it opens, as information; an alert
+    # would be announced as a warning, a notification twice.
     press('Tab', 'space')
     event = wait_for('the result box', lambda e: e.type == 'window:activate'
-                     and e.source.getRole() == pyatspi.ROLE_ALERT)
+                     and e.source.getRole() == pyatspi.ROLE_DIALOG and e.source.name == 'Ostrilo')
     labels = [a.name for a in walk(event.source) if a.getRole() == pyatspi.ROLE_LABEL]
     check(texts['extracted'] in labels, f'the result box reads {labels!r}')
+    # Heard once: as its description, or, with three words or more, as its
+    # loose line, never both and never neither.
+    check(event.source.description == texts['extracted'], f'the result box opens on {event.source.description!r}')
     check(event.source.name == 'Ostrilo', f'the result box is captioned {event.source.name!r}')
     check((downloads.parent / 'PostPet' / 'おやつ' / 'cat.pac').exists(), 'nothing was extracted')
     press('Return')
@@ -229,8 +284,17 @@ def run_the_windows(texts, downloads):
     event = wait_for('the current file', lambda e: focused(e) and e.source.getRole() == pyatspi.ROLE_LIST_ITEM)
     check(event.source.name == 'bad.zip', f'the current file is {event.source.name!r}')
 
+    # Nothing is selected: Extract says so as it is reached and pressed.
+    press('Tab')
+    event = wait_for('the Extract button', lambda e: focused(e) and e.source.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+    check(event.source.description == texts['nothing_selected'], f'Extract reads {event.source.description!r}')
+    settle()
+    press('space')
+    wait_for('why Extract did nothing', lambda e: e.type == 'object:property-change:accessible-description'
+             and e.source.getRole() == pyatspi.ROLE_PUSH_BUTTON and e.source.description == texts['nothing_selected'])
+
     # The folder picker opens on the download folder, and says so.
-    press('shift+Tab', 'shift+Tab', 'shift+Tab')
+    press('shift+Tab', 'shift+Tab', 'shift+Tab', 'shift+Tab')
     settle()
     press('Return')
     event = wait_for('the picker', lambda e: focused(e) and e.source.getRole() == pyatspi.ROLE_PUSH_BUTTON
@@ -239,7 +303,10 @@ def run_the_windows(texts, downloads):
     check(str(downloads) in event.source.description,
           f'the picker opens without its folder: {event.source.description!r}')
     assert_no_bare_decorations(picker)
-    find(picker, pyatspi.ROLE_COMBO_BOX, texts['drive'])
+    # A box not typed into reads its value as its text.
+    drive = find(picker, pyatspi.ROLE_COMBO_BOX, texts['drive'])
+    value = drive.queryText().getText(0, -1)
+    check(value and value != drive.name, f'the drive box is read without its value: {value!r}')
     press('Tab', 'Tab', 'Tab')
     wait_for('the folder list', lambda e: focused(e) and e.source.getRole() == pyatspi.ROLE_LIST)
     wait_for('the current folder', lambda e: focused(e) and e.source.name == 'downloads')
@@ -264,6 +331,27 @@ def run_the_windows(texts, downloads):
     event = wait_for('the current face', lambda e: focused(e) and window_of(e.source).name == texts['font']
                      and e.source.getRole() in (pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TABLE_CELL))
     check(event.source.name, 'the current face has no name')
+    press('Escape')
+
+    # The history: each table says its current row as it takes the focus,
+    # and Tab reaches the space the history takes.
+    wait_for('the main window again', lambda e: focused(e) and window_of(e.source).name == 'Ostrilo')
+    press('ctrl+h')
+    event = wait_for('the current run', lambda e: focused(e) and e.source.getRole() == pyatspi.ROLE_TABLE_CELL
+                     and window_of(e.source).name == texts['history'])
+    check(event.source.name == '1', f'the current run is {event.source.name!r}')
+    history = window_of(event.source)
+    assert_heard_whole(history)
+    press('Tab')
+    event = wait_for('the current file', lambda e: focused(e) and e.source.getRole() == pyatspi.ROLE_TABLE_CELL)
+    check(event.source.name, 'the current file has no name')
+    for _ in range(10):
+        press('Tab')
+        event = wait_for('the next control', lambda e: focused(e) and window_of(e.source).name == texts['history'])
+        if event.source.getRole() == pyatspi.ROLE_TEXT:
+            break
+    check(event.source.name == texts['space_used'], f'Tab never reached the space used: {event.source.name!r}')
+    check(texts['space_used'] in event.source.queryText().getText(0, -1), 'the space used is read without its text')
     press('Escape')
 
 
