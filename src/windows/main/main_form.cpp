@@ -10,6 +10,7 @@
 #include "windows/boxes/replace_question.h"
 #include "windows/confirm/ext_query_dlg.h"
 #include "windows/main/file_list_box.h"
+#include "windows/main/main_form_installed.h"
 #include "windows/main/main_form_preview.h"
 #include "windows/widgets/bevel.h"
 #include "windows/widgets/layout.h"
@@ -64,6 +65,7 @@ TMainForm::TMainForm(QWidget* parent)
     buildControls();
     buildMenu();
     addPreviewCommand(*this);
+    addInstalledCommand(*this);
     connectHandlers();
     acceptDropsOnFolderFields();
     resize(kClientWidth, kClientHeight + kMenuBarHeight);

@@ -10,8 +10,8 @@
 #include "extraction/extracted_entry.h"
 #include "extraction/text_encoding.h"
 #include "history/journal.h"
-#include "settings/settings_key.h"
 #include "windows/preview/preview_texts.h"
+#include "windows/start/settings_folders.h"
 
 #include <QCoreApplication>
 
@@ -29,23 +29,6 @@ void write(std::FILE* file, const QString& text) {
 void writeFailure(std::FILE* err, const QString& archive, const QString& message) {
     write(err, QStringLiteral("ostrilo: ") + terminalText(archive) + QStringLiteral(": ") + message +
                    QLatin1Char('\n'));
-}
-
-// The folders as the main window starts with them; the copy option is not
-// kept between sessions, so no snack is copied.
-PreviewFolders foldersFromSettings() {
-    PreviewFolders folders;
-    try {
-        const SettingsKey key;
-        if (key.exists(QStringLiteral("PPPATH")))
-            folders.postPetFolder = key.read(QStringLiteral("PPPATH"));
-        if (key.exists(QStringLiteral("SHPATH")))
-            folders.storeFolder = key.read(QStringLiteral("SHPATH"));
-    } catch (const Exception&) {
-        // Unreadable settings name no folder; the preview says the run
-        // would not start.
-    }
-    return folders;
 }
 
 QString effectColumns(const PreviewEntry& entry) {
