@@ -51,14 +51,7 @@ std::vector<std::optional<QString>> forgetRecord(Journal::Impl& d, const WriteRe
             // the next write of the file carries that on, or, with none, the
             // newest of those undone writes stands again in this one's place.
             if (const auto next = neighbour(*d.db, record, true)) {
-                SqliteStatement take = d.db->prepare("UPDATE writes SET before = ?, before_mode = ?, "
-                                                     "before_owner = ?, before_group = ? WHERE id = ?");
-                bindBefore(take, 1, record);
-                take.bind(5, next->first).run();
-                d.db->prepare("UPDATE writes SET deferred_to = ? WHERE deferred_to = ?")
-                    .bind(1, next->first)
-                    .bind(2, record.id)
-                    .run();
+                d.handBeforeOn(record, next->first);
                 released.push_back(next->second);
             } else {
                 const qint64 revived = waiting.front().first;

@@ -81,6 +81,11 @@ struct Journal::Impl {
     // alone, kept files no record needs are looked for too when asked.
     void reconcile(bool alone, bool sweepKept);
     void dropEmptyRuns();
+    // The later write `later` of the same file takes over what stood before
+    // `record`, so that undoing it gives that back, and the undos that waited
+    // on `record` wait on it; the caller holds the destination, inside a
+    // transaction.
+    void handBeforeOn(const WriteRecord& record, qint64 later);
 };
 
 // The message of a failure of the database, for the user.

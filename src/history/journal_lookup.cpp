@@ -6,7 +6,86 @@
 #include "history/journal.h"
 #include "history/journal_impl.h"
 
+#include <sys/stat.h>
+
 namespace ostrilo {
+namespace {
+
+qint64 sizeOnDisk(const QByteArray& path) {
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : 0;
+}
+
+} // namespace
+
+std::vector<JournalRun> Journal::runs(qint64 offset, qint64 limit) const {
+    std::vector<JournalRun> result;
+    try {
+        SqliteStatement query =
+            d_->db->prepare("SELECT number, started, (SELECT count(*) FROM writes WHERE run = number), "
+                            "(SELECT count(*) FROM writes WHERE run = number AND state != 2) "
+                            "FROM runs ORDER BY number DESC LIMIT ? OFFSET ?");
+        query.bind(1, limit).bind(2, offset);
+        SqliteStatement names =
+            d_->db->prepare("SELECT archive FROM writes WHERE run = ? GROUP BY archive ORDER BY min(id)");
+        while (query.step()) {
+            JournalRun run;
+            run.number = query.integer(0);
+            run.when = QDateTime::fromMSecsSinceEpoch(query.integer(1)).toLocalTime();
+            run.fileCount = int(query.integer(2));
+            run.undone = run.fileCount > 0 && query.integer(3) == 0;
+            names.reset();
+            names.bind(1, run.number);
+            while (names.step())
+                run.archives.append(textFromBytes(names.bytes(0)));
+            result.push_back(std::move(run));
+        }
+    } catch (const SqliteFailure&) {
+        throw Exception(journalFailureText());
+    }
+    return result;
+}
+
+qint64 Journal::runCount() const {
+    try {
+        SqliteStatement query = d_->db->prepare("SELECT count(*) FROM runs");
+        query.step();
+        return query.integer(0);
+    } catch (const SqliteFailure&) {
+        throw Exception(journalFailureText());
+    }
+}
+
+std::vector<JournalFile> Journal::files(qint64 runNumber) const {
+    std::vector<JournalFile> result;
+    try {
+        SqliteStatement query = d_->db->prepare(
+            "SELECT archive, entry, kind_folder, destination, replaced, store_copy, state FROM writes "
+            "WHERE run = ? ORDER BY id");
+        query.bind(1, runNumber);
+        while (query.step()) {
+            JournalFile file;
+            file.archive = textFromBytes(query.bytes(0));
+            file.entry = textFromBytes(query.bytes(1));
+            file.kindFolder = textFromBytes(query.bytes(2));
+            file.destination = textFromBytes(query.bytes(3));
+            file.replaced = query.integer(4) != 0;
+            file.storeCopy = query.integer(5) != 0;
+            file.undone = query.integer(6) == int(WriteState::Undone);
+            result.push_back(std::move(file));
+        }
+    } catch (const SqliteFailure&) {
+        throw Exception(journalFailureText());
+    }
+    return result;
+}
+
+qint64 Journal::spaceUsed() const {
+    qint64 total = d_->kept.bytesOnDisk();
+    for (const char* suffix : {"", "-wal", "-shm"})
+        total += sizeOnDisk(d_->databasePath + suffix);
+    return total;
+}
 
 std::optional<JournalWriter> Journal::writerOf(const QString& destination, const QString& digest) const {
     try {

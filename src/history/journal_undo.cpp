@@ -69,19 +69,8 @@ UndoStep undoWrite(Journal::Impl& d, const WriteRecord& listed) {
         later.reset();
         {
             SqliteTransaction transaction(*d.db);
-            SqliteStatement take = d.db->prepare("UPDATE writes SET before = ?, before_mode = ?, "
-                                                 "before_owner = ?, before_group = ? WHERE id = ?");
-            take.bindText(1, record.beforeDigest()).bind(5, laterId);
-            if (record.before)
-                take.bind(2, qint64(record.before->mode))
-                    .bind(3, qint64(record.before->owner))
-                    .bind(4, qint64(record.before->group));
-            take.run();
+            d.handBeforeOn(record, laterId);
             d.db->prepare("UPDATE writes SET state = 2, deferred_to = ? WHERE id = ?")
-                .bind(1, laterId)
-                .bind(2, record.id)
-                .run();
-            d.db->prepare("UPDATE writes SET deferred_to = ? WHERE deferred_to = ?")
                 .bind(1, laterId)
                 .bind(2, record.id)
                 .run();
@@ -122,6 +111,13 @@ UndoStep undoWrite(Journal::Impl& d, const WriteRecord& listed) {
 }
 
 } // namespace
+
+bool UndoResult::complete() const {
+    for (const UndoStep& step : steps)
+        if (step.outcome == UndoStep::Outcome::LeftChanged || step.outcome == UndoStep::Outcome::Failed)
+            return false;
+    return true;
+}
 
 UndoResult Journal::undo(qint64 runNumber) {
     if (d_->readOnly)
