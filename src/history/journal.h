@@ -41,6 +41,7 @@ struct JournalRun {
     QStringList archives;
     int fileCount = 0;
     bool undone = false; // every file of the run has been taken back
+    RunKind kind = RunKind::Install;
 };
 
 // What an undo did with each file of the run.

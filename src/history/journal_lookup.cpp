@@ -5,6 +5,7 @@
 #include "base/name_text.h"
 #include "history/journal.h"
 #include "history/journal_impl.h"
+#include "history/run_kinds.h"
 
 #include <sys/stat.h>
 
@@ -38,6 +39,7 @@ std::vector<JournalRun> Journal::runs(qint64 offset, qint64 limit) const {
             names.bind(1, run.number);
             while (names.step())
                 run.archives.append(textFromBytes(names.bytes(0)));
+            run.kind = runKindOf(*d_->db, run.number);
             result.push_back(std::move(run));
         }
     } catch (const SqliteFailure&) {

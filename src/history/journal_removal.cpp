@@ -225,7 +225,7 @@ PutBackResult Journal::putBack(const QStringList& storeCopies, const QString& sn
                 continue;
             }
             const qint64 write =
-                beginWrite(run, {copy, name, QString::fromUtf8("おやつ"), destination, false});
+                beginWrite(run, {copy, name, nameInFolder(snackFolder), destination, false});
             // Held now: a file that came meanwhile is not replaced.
             if (taken()) {
                 abandonWrite(write);

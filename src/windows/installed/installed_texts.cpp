@@ -166,16 +166,4 @@ QString putBackOutcomeText(const PutBackStep& step) {
     return QCoreApplication::translate("Installed", "戻せませんでした (%1)").arg(step.reason);
 }
 
-QString runKindText(RunKind kind) {
-    switch (kind) {
-    case RunKind::Removal:
-        return QCoreApplication::translate("Installed", "削除");
-    case RunKind::PutBack:
-        return QCoreApplication::translate("Installed", "おやつを戻す");
-    case RunKind::Install:
-        break;
-    }
-    return {};
-}
-
 } // namespace ostrilo

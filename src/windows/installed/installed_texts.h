@@ -48,8 +48,4 @@ QString removalSummaryText(const RemovalResult& result);
 QString agreementReasonText(const FileOrigin& origin);
 QString putBackOutcomeText(const PutBackStep& step);
 
-// "削除", "おやつを戻す": how the history names a run that is no install;
-// empty for an install.
-QString runKindText(RunKind kind);
-
 } // namespace ostrilo

@@ -78,6 +78,13 @@ TEST_F(InstalledCommandsTest, RemoveTakesAFileAwayAsAnUndoableRun) {
     EXPECT_EQ(scratch.journal().runKind(removalRun), RunKind::Removal);
     EXPECT_TRUE(removal.out.contains(QStringLiteral("dog.pac: 削除しました\n")));
     EXPECT_TRUE(removal.out.contains(QStringLiteral("--undo %1").arg(removalRun)));
+    // Listed by --history as a removal, with its file.
+    QString history;
+    QTextStream historyOut(&history);
+    writeHistory(scratch.journal(), historyOut);
+    historyOut.flush();
+    EXPECT_TRUE(history.contains(QStringLiteral("  削除: a.zip\n    おやつ/dog.pac  置換\n")))
+        << history.toStdString();
     QString undone;
     QTextStream out(&undone);
     EXPECT_TRUE(writeUndo(scratch.journal(), removalRun, out));
