@@ -96,7 +96,7 @@ void fill(const QString& base) {
         const QByteArray archive = "/downloads/archive-" + QByteArray::number(r) + ".zip";
         const QByteArray destination = pathOf(base, file).toUtf8();
         const QByteArray name = destination.mid(destination.lastIndexOf('/') + 1);
-        const QByteArray folder = destination.section('/', -2, -2);
+        const QByteArray folder = pathOf(base, file).section(QLatin1Char('/'), -2, -2).toUtf8();
         sqlite3_bind_int64(write, 1, sqlite3_last_insert_rowid(db));
         sqlite3_bind_blob(write, 2, archive.constData(), int(archive.size()), SQLITE_TRANSIENT);
         sqlite3_bind_blob(write, 3, name.constData(), int(name.size()), SQLITE_TRANSIENT);

@@ -116,6 +116,9 @@ void TInstalledDlg::buildControls() {
     Details = place(new QPlainTextEdit(this), "Details", 8, 312, 624, 80);
     Details->setReadOnly(true);
     Details->setTabChangesFocus(true);
+    // The few lines fit; the cursor keys scroll a long path.
+    Details->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Details->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DetailsLabel->setBuddy(Details);
     Details->setAccessibleName(tr("選んだファイルの詳細"));
 

@@ -9,6 +9,8 @@
 #include "windows/installed/installed_dlg.h"
 
 #include <QComboBox>
+#include <QEventLoop>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -45,12 +47,19 @@ protected:
         settle();
     }
 
-    // Lets the digests read on their thread reach the window.
+    // Lets the digests read on their thread reach the window, waiting for
+    // them at most 20 s.
     void settle() {
         auto* digests = dialog->findChild<FileDigests*>();
-        for (int turn = 0; turn < 2000 && !digests->done(); ++turn)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QCoreApplication::processEvents();
+        if (!digests->done()) {
+            QEventLoop loop;
+            QObject::connect(digests, &FileDigests::batchRead, &loop, [&] {
+                if (digests->done())
+                    loop.quit();
+            });
+            QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
         ASSERT_TRUE(digests->done());
     }
 
@@ -158,7 +167,7 @@ TEST_F(InstalledDlgTest, RemovingAnArchivesFilesAndPuttingTheSnackBack) {
     dialog->reload();
     settle();
     selectFile("dog.pac");
-    ASSERT_TRUE(dialog->PutBack->isEnabled());
+    ASSERT_TRUE(dialog->PutBack->isEnabled()) << dialog->Details->toPlainText().toStdString();
     dialog->PutBack->click();
     EXPECT_EQ(test::readBytes(snack("dog.pac")), "dog-1");
     EXPECT_EQ(scratch.journal().runKind(scratch.journal().runs(0, 1).at(0).number), RunKind::PutBack);
