@@ -569,6 +569,8 @@ Every run is kept in a history, so that what it wrote can be taken back.
     <message>
         <source>PostPet のフォルダのファイルではありません</source>
         <translation>not a file of the PostPet folder</translation>
+        <source>%1 (%2)。終わるまで待っています</source>
+        <translation>%1 (%2); waiting until it is done</translation>
     </message>
 </context>
 <context>
@@ -612,6 +614,12 @@ Every run is kept in a history, so that what it wrote can be taken back.
     <message>
         <source>おやつの複製を戻せません</source>
         <translation>The snack&apos;s copy cannot be put back</translation>
+        <source>別のOstriloがこのファイルに書き込んでいます</source>
+        <translation>Another Ostrilo is writing this file</translation>
+    </message>
+    <message>
+        <source>以前の版のOstriloが履歴を使っているため、履歴は読むだけにします</source>
+        <translation>An earlier version of Ostrilo is using the history, so it is only read for now</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -68,6 +70,22 @@ struct PlannedWrite {
     bool storeCopy = false;
 };
 
+// How long a step waits for a file another copy of the program is writing,
+// undoing or forgetting, and what it says meanwhile: `waiting` is called
+// once, after `sayAfter`, with the file's path as file-system bytes. A wait
+// never goes past `limit`, nor past `until` when that is set (a command's
+// waits, all together); the step then gives up with nothing changed and
+// busyText() as its reason.
+struct JournalWait {
+    std::chrono::milliseconds limit{110000};
+    std::chrono::milliseconds sayAfter{2000};
+    std::chrono::steady_clock::time_point until{};
+    std::function<void(const QByteArray& file)> waiting;
+};
+
+// Why a step gave up: another copy of the program held the file too long.
+QString busyText();
+
 struct UndoResult {
     std::vector<UndoStep> steps;
     // True when every file of the run is taken back (or was already).
@@ -92,8 +110,12 @@ public:
     // journal is moved aside with its kept files and a new one started
     // (movedAside() says where it went). Null when the journal cannot be used
     // (from a newer version; damaged while another copy has it open), with the
-    // reason in `whyUnavailable`. One that cannot be written is opened for
-    // reading only, with the reason in `whyUnavailable` and writable() false.
+    // reason in `whyUnavailable`. One that cannot be written, or one of the
+    // earlier release's layout while another copy (perhaps of that release)
+    // has it open, is opened for reading only, with the reason in
+    // `whyUnavailable` and writable() false. The check of every page is made
+    // here after a session that did not close the journal, else before the
+    // first change.
     static std::unique_ptr<Journal> open(const QString& folder, QString& whyUnavailable);
 
     bool writable() const;
@@ -127,6 +149,15 @@ public:
     // The runs the last forget reopened: their undo was waiting on a run
     // that is now forgotten, and must be done again.
     std::vector<qint64> runsReopened() const;
+
+    // How long the steps that follow wait for another copy; the window asks
+    // for a short wait, so that it never stops answering.
+    void setWait(JournalWait wait);
+
+    // The journal's contract (journal_contract.h) checked against the
+    // database, the kept files and the locks: each broken promise, said;
+    // empty when all hold. For the tests, and for a look at a user's journal.
+    QStringList checkJournal() const;
 
     // Bytes the database and the kept files take on disk.
     qint64 spaceUsed() const;

@@ -14,6 +14,10 @@ QString journalFailureText() {
     return QCoreApplication::translate("Journal", "履歴を読み書きできません");
 }
 
+QString busyText() {
+    return QCoreApplication::translate("Journal", "別のOstriloがこのファイルに書き込んでいます");
+}
+
 QString fileErrorText(int error) {
     switch (error) {
     case ENOSPC:

@@ -3,9 +3,11 @@
 
 #include "base/exception.h"
 #include "history/journal.h"
+#include "history/journal_contract.h"
 #include "history/journal_impl.h"
 
 #include <QSet>
+#include <set>
 
 namespace ostrilo {
 namespace {
@@ -20,12 +22,13 @@ void bindBefore(SqliteStatement& statement, int first, const WriteRecord& record
 
 std::optional<std::pair<qint64, std::optional<QString>>> neighbour(const SqliteDatabase& db,
                                                                    const WriteRecord& record, bool later) {
-    SqliteStatement query = db.prepare(
+    SqliteStatement query = db.prepare(journalSql(
         later
-            ? "SELECT id, before FROM writes WHERE destination = ? AND id > ? AND state = 1 ORDER BY id "
+            ? "SELECT id, before FROM writes WHERE destination = ? AND id > ? AND state = $done ORDER BY id "
               "LIMIT 1"
-            : "SELECT id, before FROM writes WHERE destination = ? AND id < ? AND state = 1 ORDER BY id DESC "
-              "LIMIT 1");
+            : "SELECT id, before FROM writes WHERE destination = ? AND id < ? AND state = $done ORDER BY id "
+              "DESC "
+              "LIMIT 1"));
     query.bind(1, record.destination).bind(2, record.id);
     if (!query.step())
         return std::nullopt;
@@ -55,9 +58,10 @@ std::vector<std::optional<QString>> forgetRecord(Journal::Impl& d, const WriteRe
                 released.push_back(next->second);
             } else {
                 const qint64 revived = waiting.front().first;
-                SqliteStatement stand = d.db->prepare("UPDATE writes SET state = 1, after = ?, before = ?, "
-                                                      "before_mode = ?, before_owner = ?, before_group = ?, "
-                                                      "deferred_to = NULL WHERE id = ?");
+                SqliteStatement stand =
+                    d.db->prepare(journalSql("UPDATE writes SET state = $done, after = ?, before = ?, "
+                                             "before_mode = ?, before_owner = ?, before_group = ?, "
+                                             "deferred_to = NULL WHERE id = ?"));
                 stand.bindText(1, record.after);
                 bindBefore(stand, 2, record);
                 stand.bind(6, revived).run();
@@ -103,6 +107,7 @@ qint64 forget(Journal::Impl& d, const char* where, qint64 value, std::vector<qin
     if (d.readOnly)
         throw Exception(journalFailureText());
     try {
+        d.ensureWhole();
         const std::vector<qint64> runs = runsWhere(*d.db, where, value);
         std::vector<std::pair<qint64, QByteArray>> writes;
         for (const qint64 run : runs) {
@@ -113,12 +118,22 @@ qint64 forget(Journal::Impl& d, const char* where, qint64 value, std::vector<qin
                 writes.emplace_back(query.integer(0), query.bytes(1));
         }
         std::sort(writes.begin(), writes.end());
+        // Every file first, in one order, so that a file another copy holds
+        // too long leaves the forget undone as a whole rather than a run half
+        // forgotten; holding several at once waits on nobody who waits on us,
+        // since every other holder takes one file at a time.
+        std::set<QByteArray> destinations;
+        for (const auto& [id, destination] : writes)
+            destinations.insert(destination);
+        std::vector<std::unique_ptr<LockHold>> holds;
+        for (const QByteArray& destination : destinations) {
+            holds.push_back(std::make_unique<LockHold>(d.locks, destinationKey(destination)));
+            const LockHold& hold = *holds.back();
+            if (!hold.held() || !d.settleAbandoned(destination))
+                throw Exception(hold.held() || hold.busy() ? busyText() : journalFailureText());
+        }
         QSet<qint64> reopenedRuns;
         for (const auto& [id, destination] : writes) {
-            const LockHold hold(d.locks, destinationKey(destination));
-            if (!hold.held())
-                throw Exception(journalFailureText());
-            d.settleAbandoned(destination);
             const std::optional<WriteRecord> record = d.record(id);
             if (!record || record->state == WriteState::Pending || record->state == WriteState::Undoing)
                 continue;

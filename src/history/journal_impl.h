@@ -40,8 +40,8 @@ struct WriteRecord {
 };
 
 struct Journal::Impl {
-    Impl(const QByteArray& folder, std::unique_ptr<SqliteDatabase> database, int locksFile)
-        : kept(folder + "/kept"), db(std::move(database)), locks(locksFile), folder(folder),
+    Impl(const QByteArray& folder, std::unique_ptr<SqliteDatabase> database)
+        : kept(folder + "/kept"), db(std::move(database)), locks(folder + "/locks"), folder(folder),
           databasePath(folder + "/journal.sqlite") {}
 
     KeptFiles kept;
@@ -52,8 +52,9 @@ struct Journal::Impl {
     // Held shared while the journal is open; exclusive while reconciling.
     // Its one byte tells whether the last session closed the journal.
     std::unique_ptr<FileDescriptor> lock;
-    std::unique_ptr<FileDescriptor> locksFile;
     bool markedOpen = false;
+    // Whether SQLite's check of every page has passed in this session.
+    bool checkedWhole = false;
     bool readOnly = false;
     // The destinations this journal holds while their writes are pending.
     std::map<qint64, std::unique_ptr<LockHold>> heldWrites;
@@ -62,6 +63,13 @@ struct Journal::Impl {
     // closing the journal must be known to the next opening, which then
     // looks for kept bytes no record names.
     void markOpenOnDisk();
+
+    // Before the session's first write: the check of every page, which
+    // takes as long as the rest of the start on a large journal, is made
+    // here rather than at the opening when the last session closed the
+    // journal. A damage found raises SqliteFailure and is marked, for the
+    // next opening to find at once and move the journal aside.
+    void ensureWhole();
 
     std::optional<WriteRecord> record(qint64 id) const;
     // Settles a record whose writer or undoer is gone, from what stands at
@@ -72,8 +80,10 @@ struct Journal::Impl {
     // partial files of that writer are removed.
     void settle(const WriteRecord& record);
     // Settles every record of the destination whose owner is gone; the
-    // caller holds the destination.
-    void settleAbandoned(const QByteArray& destination);
+    // caller holds the destination. False when a record of it is still
+    // another live process's: its lock was lost (its file removed), and the
+    // record is left alone as if the lock were held.
+    bool settleAbandoned(const QByteArray& destination);
     // Deletes kept bytes that no record needs any more.
     void releaseUnneeded(const std::optional<QString>& digest);
     bool needed(const QString& digest) const;
@@ -81,6 +91,12 @@ struct Journal::Impl {
     // alone, kept files no record needs are looked for too when asked.
     void reconcile(bool alone, bool sweepKept);
     void dropEmptyRuns();
+    // After the upgrade from the first version: kept bytes that share their
+    // file with another name become files of their own, and, since its
+    // records name no writer, the partial files that release left beside
+    // the recorded files (an extraction's of a process that is gone, an
+    // undo's) are removed. Only while alone, as the upgrade is.
+    void settleEarlierRelease();
     // The later write `later` of the same file takes over what stood before
     // `record`, so that undoing it gives that back, and the undos that waited
     // on `record` wait on it; the caller holds the destination, inside a
@@ -93,6 +109,11 @@ QString journalFailureText();
 
 // The errno of a file operation as words for the user.
 QString fileErrorText(int error);
+
+// Whether another process of that number runs: the writer or undoer of a
+// record. This process's own records count as its locks say. A number used
+// again by an unrelated process only makes a record wait longer.
+bool processLives(qint64 pid);
 
 // The name of an undo's partial file beside its destination: one per record,
 // so that a settle finds exactly what a killed undo left.

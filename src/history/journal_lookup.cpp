@@ -4,6 +4,7 @@
 #include "base/exception.h"
 #include "base/name_text.h"
 #include "history/journal.h"
+#include "history/journal_contract.h"
 #include "history/journal_impl.h"
 #include "history/run_kinds.h"
 
@@ -22,10 +23,10 @@ qint64 sizeOnDisk(const QByteArray& path) {
 std::vector<JournalRun> Journal::runs(qint64 offset, qint64 limit) const {
     std::vector<JournalRun> result;
     try {
-        SqliteStatement query =
-            d_->db->prepare("SELECT number, started, (SELECT count(*) FROM writes WHERE run = number), "
-                            "(SELECT count(*) FROM writes WHERE run = number AND state != 2) "
-                            "FROM runs ORDER BY number DESC LIMIT ? OFFSET ?");
+        SqliteStatement query = d_->db->prepare(
+            journalSql("SELECT number, started, (SELECT count(*) FROM writes WHERE run = number), "
+                       "(SELECT count(*) FROM writes WHERE run = number AND state != $undone) "
+                       "FROM runs ORDER BY number DESC LIMIT ? OFFSET ?"));
         query.bind(1, limit).bind(2, offset);
         SqliteStatement names =
             d_->db->prepare("SELECT archive FROM writes WHERE run = ? GROUP BY archive ORDER BY min(id)");

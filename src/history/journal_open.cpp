@@ -23,6 +23,7 @@ namespace {
 // The lock file's one byte: whether the last session closed the journal.
 constexpr char kOpen = 'o';
 constexpr char kClosed = 'c';
+constexpr char kDamaged = 'd';
 
 char readMark(int fd) {
     char mark = 0;
@@ -73,10 +74,23 @@ std::optional<QByteArray> moveAside(const QByteArray& folder) {
 
 } // namespace
 
+void Journal::Impl::ensureWhole() {
+    if (checkedWhole)
+        return;
+    if (!journalIsWhole(*db)) {
+        if (lock)
+            writeMark(lock->get(), kDamaged);
+        throw SqliteFailure(SQLITE_CORRUPT, "a damaged page in the journal");
+    }
+    checkedWhole = true;
+}
+
 void Journal::Impl::markOpenOnDisk() {
     if (markedOpen)
         return;
-    writeMark(lock->get(), kOpen);
+    // Damage another copy found stays marked for the next opening.
+    if (readMark(lock->get()) != kDamaged)
+        writeMark(lock->get(), kOpen);
     markedOpen = ::fdatasync(lock->get()) == 0;
 }
 
@@ -84,9 +98,21 @@ Journal::Journal(std::unique_ptr<Impl> impl) : d_(std::move(impl)) {}
 
 Journal::~Journal() {
     // The last to close marks the journal closed, so that the next opening
-    // need not look through the kept files.
-    if (d_->lock && ::flock(d_->lock->get(), LOCK_EX | LOCK_NB) == 0)
-        writeMark(d_->lock->get(), kClosed);
+    // need not look through the kept files. Another copy may have died while
+    // this one had it open: the last to close looks for what it left first.
+    if (!d_->lock || ::flock(d_->lock->get(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    if (readMark(d_->lock->get()) == kDamaged)
+        return;
+    if (readMark(d_->lock->get()) != kClosed) {
+        try {
+            d_->heldWrites.clear();
+            d_->reconcile(true, true);
+        } catch (const SqliteFailure&) {
+            return;
+        }
+    }
+    writeMark(d_->lock->get(), kClosed);
 }
 
 QString Journal::defaultFolder() {
@@ -107,10 +133,16 @@ std::unique_ptr<Journal::Impl> openReadOnly(const QByteArray& base) {
     for (const auto access : {SqliteDatabase::Access::ReadOnly, SqliteDatabase::Access::Unchanging}) {
         try {
             auto db = std::make_unique<SqliteDatabase>(databasePath, access);
-            if (singleNumber(*db, "PRAGMA user_version") != kJournalSchemaVersion)
+            // The earlier layout lists as well: the lookups read only what
+            // it has too.
+            const qint64 version = singleNumber(*db, "PRAGMA user_version");
+            if (version < 1 || version > kJournalSchemaVersion)
                 continue;
-            db->prepare("SELECT deferred_to FROM writes LIMIT 0").run();
-            auto impl = std::make_unique<Journal::Impl>(base, std::move(db), -1);
+            db->prepare("SELECT number, started FROM runs LIMIT 0").run();
+            db->prepare("SELECT run, archive, entry, kind_folder, destination, store_copy, replaced, after, "
+                        "state FROM writes LIMIT 0")
+                .run();
+            auto impl = std::make_unique<Journal::Impl>(base, std::move(db));
             impl->readOnly = true;
             return impl;
         } catch (const SqliteFailure&) {
@@ -126,20 +158,18 @@ std::unique_ptr<Journal> Journal::open(const QString& folder, QString& whyUnavai
     const QString notWritable = QCoreApplication::translate("Journal", "履歴のフォルダに書き込めません") +
                                 QLatin1Char('\n') + displayText(folder);
     const QByteArray base = bytesFromText(folder);
-    const auto readOnly = [&]() -> std::unique_ptr<Journal> {
-        whyUnavailable = notWritable;
+    const auto readOnly = [&](const QString& why) -> std::unique_ptr<Journal> {
+        whyUnavailable = why;
         std::unique_ptr<Impl> impl = openReadOnly(base);
         return impl ? std::unique_ptr<Journal>(new Journal(std::move(impl))) : nullptr;
     };
     if (!makeFolders(base) || !makeFolders(base + "/kept") || !writableFolder(base) ||
         !writableFolder(base + "/kept"))
-        return readOnly();
+        return readOnly(notWritable);
     auto lock = std::make_unique<FileDescriptor>(
         ::open((base + "/journal.lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    auto locksFile = std::make_unique<FileDescriptor>(
-        ::open((base + "/writes.lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (lock->get() < 0 || locksFile->get() < 0)
-        return readOnly();
+    if (lock->get() < 0 || !makeFolders(base + "/locks") || !writableFolder(base + "/locks"))
+        return readOnly(notWritable);
     // Alone, this process may look for kept bytes no record names and move a
     // damaged journal aside: no other is using them.
     const bool alone = ::flock(lock->get(), LOCK_EX | LOCK_NB) == 0;
@@ -152,18 +182,25 @@ std::unique_ptr<Journal> Journal::open(const QString& folder, QString& whyUnavai
         std::unique_ptr<SqliteDatabase> db;
         try {
             db = std::make_unique<SqliteDatabase>(databasePath);
-            opening = prepareJournalSchema(*db);
+            qint64 upgradedFrom = 0;
+            const char mark = readMark(lock->get());
+            // Alone after a session that did not close it, the opening is
+            // about to settle what it left: the pages are checked first.
+            const bool checkNow = mark == kDamaged || (alone && mark != kClosed);
+            opening = prepareJournalSchema(*db, alone, checkNow, upgradedFrom);
             if (opening == Opening::Ready) {
-                auto impl = std::make_unique<Impl>(base, std::move(db), locksFile->get());
+                auto impl = std::make_unique<Impl>(base, std::move(db));
+                impl->checkedWhole = checkNow || upgradedFrom != 0;
                 // Only a session that ended without closing its journal can
                 // have left kept bytes behind.
-                impl->reconcile(alone, readMark(lock->get()) != kClosed);
+                impl->reconcile(alone, mark != kClosed);
+                if (upgradedFrom == 1)
+                    impl->settleEarlierRelease();
                 if (alone) {
                     writeMark(lock->get(), kOpen);
                     ::flock(lock->get(), LOCK_SH);
                 }
                 impl->lock = std::move(lock);
-                impl->locksFile = std::move(locksFile);
                 auto journal = std::unique_ptr<Journal>(new Journal(std::move(impl)));
                 journal->movedAside_ = textFromBytes(movedAside);
                 return journal;
@@ -178,7 +215,11 @@ std::unique_ptr<Journal> Journal::open(const QString& folder, QString& whyUnavai
             return nullptr;
         case Opening::NotWritable:
             db.reset();
-            return readOnly();
+            return readOnly(notWritable);
+        case Opening::OlderInUse:
+            db.reset();
+            return readOnly(QCoreApplication::translate(
+                "Journal", "以前の版のOstriloが履歴を使っているため、履歴は読むだけにします"));
         case Opening::Damaged:
         case Opening::Ready:
             break;
@@ -193,6 +234,10 @@ std::unique_ptr<Journal> Journal::open(const QString& folder, QString& whyUnavai
         }
         movedAside = *aside;
     }
+}
+
+void Journal::setWait(JournalWait wait) {
+    d_->locks.setWait(std::move(wait));
 }
 
 bool Journal::writable() const {

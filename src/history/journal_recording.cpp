@@ -5,6 +5,7 @@
 #include "base/name_text.h"
 #include "history/file_state.h"
 #include "history/journal.h"
+#include "history/journal_contract.h"
 #include "history/journal_impl.h"
 
 #include <QCoreApplication>
@@ -20,9 +21,11 @@ qint64 Journal::beginWrite(qint64& run, const PlannedWrite& write) {
     // writes or undoes this file meanwhile.
     auto hold = std::make_unique<LockHold>(d_->locks, destinationKey(destination));
     if (!hold->held())
-        throw Exception(journalFailureText());
+        throw Exception(hold->busy() ? busyText() : journalFailureText());
     try {
-        d_->settleAbandoned(destination);
+        d_->ensureWhole();
+        if (!d_->settleAbandoned(destination))
+            throw Exception(busyText());
     } catch (const SqliteFailure&) {
         throw Exception(journalFailureText());
     }
@@ -94,7 +97,8 @@ void Journal::finishWrite(qint64 write) {
         return taken;
     }();
     try {
-        SqliteStatement query = d_->db->prepare("SELECT destination FROM writes WHERE id = ? AND state = 0");
+        SqliteStatement query =
+            d_->db->prepare(journalSql("SELECT destination FROM writes WHERE id = ? AND state = $pending"));
         query.bind(1, write);
         if (!query.step())
             return;
@@ -107,7 +111,7 @@ void Journal::finishWrite(qint64 write) {
         d_->db->execute("PRAGMA synchronous = NORMAL");
         try {
             SqliteTransaction transaction(*d_->db);
-            d_->db->prepare("UPDATE writes SET after = ?, state = 1 WHERE id = ?")
+            d_->db->prepare(journalSql("UPDATE writes SET after = ?, state = $done WHERE id = ?"))
                 .bindText(1, now.digestOrAbsent())
                 .bind(2, write)
                 .run();

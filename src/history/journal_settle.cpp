@@ -5,10 +5,13 @@
 #include "base/file_descriptor.h"
 #include "base/file_placement.h"
 #include "history/file_state.h"
+#include "history/journal_contract.h"
 #include "history/journal_impl.h"
 
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,15 +26,44 @@ QByteArray undoPartialName(qint64 write) {
 
 namespace {
 
+bool isDigits(const QByteArray& text) {
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // The archiver writes an entry to ".unzip32-PID-N.tmp" beside it and renames
 // it into place.
 bool isArchiverPartial(const QByteArray& name, const QByteArray& pid) {
     const QByteArray prefix = ".unzip32-" + pid + '-';
     if (!name.startsWith(prefix) || !name.endsWith(".tmp"))
         return false;
-    const QByteArray counter = name.mid(prefix.size(), name.size() - prefix.size() - 4);
-    return !counter.isEmpty() &&
-           std::all_of(counter.begin(), counter.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return isDigits(name.mid(prefix.size(), name.size() - prefix.size() - 4));
+}
+
+// The earlier release's: the archiver's of a process that is gone, and an
+// undo's, made by mkstemp(3) as ".ostrilo-undo-XXXXXX".
+bool isEarlierReleasePartial(const QByteArray& name) {
+    static const QByteArray undo = ".ostrilo-undo-";
+    if (name.startsWith(undo) && name.size() == undo.size() + 6)
+        return std::all_of(name.begin() + undo.size(), name.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        });
+    static const QByteArray archiver = ".unzip32-";
+    if (!name.startsWith(archiver) || !name.endsWith(".tmp"))
+        return false;
+    const QByteArray middle = name.mid(archiver.size(), name.size() - archiver.size() - 4);
+    const qsizetype dash = middle.indexOf('-');
+    return dash > 0 && isDigits(middle.first(dash)) && isDigits(middle.mid(dash + 1)) &&
+           !processLives(middle.first(dash).toLongLong());
+}
+
+// Removes the file unless it is no plain file or its maker still holds it.
+void removeUnheldPartial(const QByteArray& path) {
+    const FileDescriptor fd(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
+        ::unlink(path.constData());
 }
 
 // The partial files a gone writer of this process left in the folder: the
@@ -52,29 +84,31 @@ void removePartialsOf(const WriteRecord& record) {
             ::closedir(dir);
         }
     }
-    for (const QByteArray& name : names) {
-        const QByteArray path = folder + '/' + name;
-        const FileDescriptor fd(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat st {};
-        if (fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
-            ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
-            ::unlink(path.constData());
-    }
+    for (const QByteArray& name : names)
+        removeUnheldPartial(folder + '/' + name);
 }
 
 } // namespace
+
+bool processLives(qint64 pid) {
+    if (pid <= 0 || pid == ::getpid())
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
 
 void Journal::Impl::settle(const WriteRecord& record) {
     const FileState now = fileStateAt(record.destination);
     if (record.state == WriteState::Undoing) {
         SqliteTransaction transaction(*db);
         if (now.is(record.beforeDigest())) {
-            db->prepare("UPDATE writes SET state = 2 WHERE id = ?").bind(1, record.id).run();
+            db->prepare(journalSql("UPDATE writes SET state = $undone WHERE id = ?"))
+                .bind(1, record.id)
+                .run();
             db->prepare("UPDATE writes SET deferred_to = NULL WHERE deferred_to = ?")
                 .bind(1, record.id)
                 .run();
         } else {
-            db->prepare("UPDATE writes SET state = 1 WHERE id = ?").bind(1, record.id).run();
+            db->prepare(journalSql("UPDATE writes SET state = $done WHERE id = ?")).bind(1, record.id).run();
         }
         transaction.commit();
         removePartialsOf(record);
@@ -95,7 +129,7 @@ void Journal::Impl::settle(const WriteRecord& record) {
         return;
     }
     SqliteTransaction transaction(*db);
-    db->prepare("UPDATE writes SET after = ?, state = 1 WHERE id = ?")
+    db->prepare(journalSql("UPDATE writes SET after = ?, state = $done WHERE id = ?"))
         .bindText(1, now.digestOrAbsent())
         .bind(2, record.id)
         .run();
@@ -103,17 +137,45 @@ void Journal::Impl::settle(const WriteRecord& record) {
     removePartialsOf(record);
 }
 
-void Journal::Impl::settleAbandoned(const QByteArray& destination) {
+bool Journal::Impl::settleAbandoned(const QByteArray& destination) {
     std::vector<qint64> ids;
-    SqliteStatement query =
-        db->prepare("SELECT id FROM writes WHERE destination = ? AND state IN (0, 3) ORDER BY id");
+    bool othersLive = false;
+    SqliteStatement query = db->prepare(journalSql("SELECT id, writer_pid FROM writes WHERE destination = ? "
+                                                   "AND state IN ($pending, $undoing) ORDER BY id"));
     query.bind(1, destination);
-    while (query.step())
-        if (!heldWrites.count(query.integer(0)))
+    while (query.step()) {
+        if (heldWrites.count(query.integer(0)))
+            continue;
+        if (processLives(query.integer(1)))
+            othersLive = true;
+        else
             ids.push_back(query.integer(0));
+    }
+    query.reset();
     for (const qint64 id : ids)
         if (const std::optional<WriteRecord> found = record(id))
             settle(*found);
+    return !othersLive;
+}
+
+void Journal::Impl::settleEarlierRelease() {
+    for (const QString& digest : kept.digests(false))
+        kept.makeOwn(digest);
+    QSet<QByteArray> folders;
+    SqliteStatement query = db->prepare("SELECT DISTINCT destination FROM writes");
+    while (query.step())
+        folders.insert(folderOfPath(query.bytes(0)));
+    for (const QByteArray& folder : folders) {
+        QList<QByteArray> names;
+        if (DIR* dir = ::opendir(folder.constData())) {
+            while (const dirent* entry = ::readdir(dir))
+                if (isEarlierReleasePartial(entry->d_name))
+                    names.append(entry->d_name);
+            ::closedir(dir);
+        }
+        for (const QByteArray& name : names)
+            removeUnheldPartial(folder + '/' + name);
+    }
 }
 
 void Journal::Impl::dropEmptyRuns() {
@@ -121,19 +183,21 @@ void Journal::Impl::dropEmptyRuns() {
 }
 
 void Journal::Impl::reconcile(bool alone, bool sweepKept) {
-    std::vector<std::pair<qint64, QByteArray>> unsettled;
-    SqliteStatement query =
-        db->prepare("SELECT id, destination FROM writes WHERE state IN (0, 3) ORDER BY id");
+    std::vector<QByteArray> unsettled;
+    SqliteStatement query = db->prepare(journalSql("SELECT destination FROM writes WHERE state IN ($pending, "
+                                                   "$undoing) GROUP BY destination ORDER BY min(id)"));
     while (query.step())
-        unsettled.emplace_back(query.integer(0), query.bytes(1));
+        unsettled.push_back(query.bytes(0));
+    query.reset();
+    if (!unsettled.empty() || (alone && sweepKept))
+        ensureWhole();
     // A record whose destination nobody holds was left by a writer or an
     // undo that is gone.
-    for (const auto& [id, destination] : unsettled) {
+    for (const QByteArray& destination : unsettled) {
         const QByteArray key = destinationKey(destination);
         if (!locks.tryLock(key))
             continue;
-        if (const std::optional<WriteRecord> found = record(id))
-            settle(*found);
+        settleAbandoned(destination);
         locks.unlock(key);
     }
     if (!unsettled.empty()) {
@@ -146,8 +210,8 @@ void Journal::Impl::reconcile(bool alone, bool sweepKept) {
     // Kept bytes no record names: a keep whose record was never committed,
     // or a release cut short.
     QSet<QString> wanted;
-    SqliteStatement needs =
-        db->prepare("SELECT DISTINCT before FROM writes WHERE state != 2 AND before IS NOT NULL");
+    SqliteStatement needs = db->prepare(
+        journalSql("SELECT DISTINCT before FROM writes WHERE state != $undone AND before IS NOT NULL"));
     while (needs.step())
         wanted.insert(needs.text(0).value_or(QString()));
     for (const QString& digest : kept.digests(true))
@@ -156,7 +220,8 @@ void Journal::Impl::reconcile(bool alone, bool sweepKept) {
 }
 
 bool Journal::Impl::needed(const QString& digest) const {
-    SqliteStatement query = db->prepare("SELECT 1 FROM writes WHERE before = ? AND state != 2 LIMIT 1");
+    SqliteStatement query =
+        db->prepare(journalSql("SELECT 1 FROM writes WHERE before = ? AND state != $undone LIMIT 1"));
     query.bindText(1, digest);
     return query.step();
 }

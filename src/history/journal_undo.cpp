@@ -6,6 +6,7 @@
 #include "base/name_text.h"
 #include "history/file_state.h"
 #include "history/journal.h"
+#include "history/journal_contract.h"
 #include "history/journal_impl.h"
 
 #include <QCoreApplication>
@@ -40,11 +41,10 @@ UndoStep undoWrite(Journal::Impl& d, const WriteRecord& listed) {
     UndoStep step;
     step.destination = textFromBytes(listed.destination);
     const LockHold hold(d.locks, destinationKey(listed.destination));
-    if (!hold.held()) {
-        step.reason = journalFailureText();
+    if (!hold.held() || !d.settleAbandoned(listed.destination)) {
+        step.reason = hold.held() || hold.busy() ? busyText() : journalFailureText();
         return step;
     }
-    d.settleAbandoned(listed.destination);
     // What the list said may have changed while this waited.
     const std::optional<WriteRecord> found = d.record(listed.id);
     if (!found || found->state == WriteState::Undone) {
@@ -58,8 +58,8 @@ UndoStep undoWrite(Journal::Impl& d, const WriteRecord& listed) {
     }
     // A later write of the same file holds it now: that write takes over
     // what stood before this one, so undoing it gives that back.
-    SqliteStatement later = d.db->prepare(
-        "SELECT id, before FROM writes WHERE destination = ? AND id > ? AND state = 1 ORDER BY id LIMIT 1");
+    SqliteStatement later = d.db->prepare(journalSql("SELECT id, before FROM writes WHERE destination = ? "
+                                                     "AND id > ? AND state = $done ORDER BY id LIMIT 1"));
     later.bind(1, record.destination).bind(2, record.id);
     if (later.step()) {
         const qint64 laterId = later.integer(0);
@@ -67,10 +67,19 @@ UndoStep undoWrite(Journal::Impl& d, const WriteRecord& listed) {
         // A read left open would keep this connection on a snapshot that
         // another copy may have written past, and the write would fail.
         later.reset();
+        // Something else changed the file between the two writes: what the
+        // later one would give back is that change, not this write's bytes,
+        // so this write cannot hand its before on. Undone the other way
+        // round, the later undo gives that change back and this one finds
+        // the file changed: either way the change stays and is named.
+        if (laterBefore != record.after) {
+            step.outcome = Outcome::LeftChanged;
+            return step;
+        }
         {
             SqliteTransaction transaction(*d.db);
             d.handBeforeOn(record, laterId);
-            d.db->prepare("UPDATE writes SET state = 2, deferred_to = ? WHERE id = ?")
+            d.db->prepare(journalSql("UPDATE writes SET state = $undone, deferred_to = ? WHERE id = ?"))
                 .bind(1, laterId)
                 .bind(2, record.id)
                 .run();
@@ -91,7 +100,16 @@ UndoStep undoWrite(Journal::Impl& d, const WriteRecord& listed) {
         return step;
     }
     if (!alreadyBack) {
-        setState(*d.db, record.id, WriteState::Undoing);
+        {
+            // The undo is this process's now: its partial file and its
+            // record are settled only once it is gone.
+            SqliteTransaction transaction(*d.db);
+            d.db->prepare(journalSql("UPDATE writes SET state = $undoing, writer_pid = ? WHERE id = ?"))
+                .bind(1, qint64(::getpid()))
+                .bind(2, record.id)
+                .run();
+            transaction.commit();
+        }
         if (const int error = putBack(d.kept, record)) {
             setState(*d.db, record.id, WriteState::Done);
             step.reason = fileErrorText(error);
@@ -100,7 +118,7 @@ UndoStep undoWrite(Journal::Impl& d, const WriteRecord& listed) {
     }
     {
         SqliteTransaction transaction(*d.db);
-        d.db->prepare("UPDATE writes SET state = 2 WHERE id = ?").bind(1, record.id).run();
+        d.db->prepare(journalSql("UPDATE writes SET state = $undone WHERE id = ?")).bind(1, record.id).run();
         // Undos that waited on this write are done with it.
         d.db->prepare("UPDATE writes SET deferred_to = NULL WHERE deferred_to = ?").bind(1, record.id).run();
         transaction.commit();
@@ -124,6 +142,7 @@ UndoResult Journal::undo(qint64 runNumber) {
         throw Exception(journalFailureText());
     UndoResult result;
     try {
+        d_->ensureWhole();
         std::vector<WriteRecord> records;
         SqliteStatement query =
             d_->db->prepare("SELECT id, destination FROM writes WHERE run = ? ORDER BY id DESC");

@@ -172,6 +172,31 @@ int KeptFiles::restore(const KeptFile& kept, const QByteArray& destination,
     return syncFolder(folder);
 }
 
+int KeptFiles::makeOwn(const QString& digest) const {
+    const QByteArray target = pathOf(digest);
+    const FileDescriptor source(::open(target.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (source.get() < 0 || ::fstat(source.get(), &st) != 0)
+        return lastError();
+    if (!S_ISREG(st.st_mode) || st.st_nlink <= 1)
+        return 0;
+    QByteArray partialPath;
+    FileDescriptor copy(createPartial(folder_, partialPath));
+    if (copy.get() < 0)
+        return lastError();
+    PartialFile partial(partialPath);
+    QString copied;
+    if (const int error = cloneOrCopy(source.get(), copy.get(), copied))
+        return error;
+    if (copied != digest)
+        return EBADMSG;
+    if (::fsync(copy.get()) != 0 || !copy.close())
+        return lastError();
+    if (!partial.placeAt(target))
+        return lastError();
+    return syncFolder(folder_);
+}
+
 void KeptFiles::remove(const QString& digest) const {
     if (::unlink(pathOf(digest).constData()) == 0)
         syncFolder(folder_);

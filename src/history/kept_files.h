@@ -48,6 +48,12 @@ public:
     // and renamed over it.
     int restore(const KeptFile& kept, const QByteArray& destination, const QByteArray& partialName) const;
 
+    // Makes kept bytes that share their file with another name (as the
+    // earlier release kept them where it could) a file of their own, so
+    // that a write through the other name cannot change them. Bytes that no
+    // longer match their digest are left as they are, never put back.
+    int makeOwn(const QString& digest) const;
+
     // Deletes kept bytes, flushed before it returns.
     void remove(const QString& digest) const;
     // The kept digests. Leftovers of a keep cut short may be removed on the

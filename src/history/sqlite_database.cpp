@@ -53,6 +53,10 @@ SqliteStatement SqliteDatabase::prepare(const char* sql) const {
     return SqliteStatement(*this, sql);
 }
 
+SqliteStatement SqliteDatabase::prepare(const QByteArray& sql) const {
+    return prepare(sql.constData());
+}
+
 qint64 SqliteDatabase::lastInsertId() const {
     return sqlite3_last_insert_rowid(db_);
 }

@@ -43,6 +43,7 @@ public:
 
     void execute(const char* sql);
     SqliteStatement prepare(const char* sql) const;
+    SqliteStatement prepare(const QByteArray& sql) const;
     qint64 lastInsertId() const;
     // True when SQLite opened the file for reading only.
     bool readOnly() const;

@@ -8,6 +8,7 @@
 #include "archiver/zip_fixtures.h"
 #include "extraction/archiver_library.h"
 #include "extraction/extraction_run.h"
+#include "history/earlier_release_journal.h"
 #include "history/journal.h"
 #include "history/journal_model.h"
 #include "support/odd_names.h"
@@ -121,7 +122,9 @@ public:
 // archiver library; the first disagreement with the model, or nothing.
 class Player {
 public:
-    Player() {
+    // `earlier`: the sequence starts from a journal the earlier release
+    // left, with an undo it deferred.
+    explicit Player(bool earlier = false) {
         for (const char* folder : {"downloads", "PostPet/おやつ", "store"})
             QDir(root_.path()).mkpath(QString::fromUtf8(folder));
         for (int file = 0; file < 2 * kNames; ++file) {
@@ -133,6 +136,8 @@ public:
                 models_[0].files[file].base = std::nullopt;
             }
         }
+        if (earlier)
+            startFromTheEarlierRelease();
         reopen();
     }
 
@@ -142,11 +147,43 @@ public:
                 return "step " + std::to_string(i) + " (" + describe(ops[i]) + "): " + *failure;
             if (std::optional<std::string> failure = check())
                 return "after step " + std::to_string(i) + " (" + describe(ops[i]) + "): " + *failure;
+            // Kills and second copies can leave more ways the records could
+            // stand than are worth telling apart: the sequence ends there,
+            // and the end's undo of everything still holds for every one.
+            if (models_.size() > kModelCap) {
+                capped = true;
+                break;
+            }
         }
         return undoEverything();
     }
 
+    static constexpr std::size_t kModelCap = 24;
+    bool capped = false;
+
 private:
+    // File 0 held its original; run 1 wrote A, run 2 wrote B over it, and
+    // the earlier release deferred run 1's undo to run 2. File 2, new, was
+    // written by run 2 alone.
+    void startFromTheEarlierRelease() {
+        EarlierReleaseJournal earlier(journalFolder());
+        const QByteArray original = *models_[0].files[0].base;
+        earlier.keep(original, root_.path() + "/downloads/kept elsewhere");
+        const qint64 one = earlier.run();
+        const qint64 two = earlier.run();
+        earlier.write(one, path(0), original, "earlier A", 2);
+        earlier.write(two, path(0), original, "earlier B", 1);
+        earlier.write(two, path(2), std::nullopt, "earlier new", 1);
+        writeBytes(path(0), "earlier B");
+        writeBytes(path(2), "earlier new");
+        JournalModel& model = models_[0];
+        model.write(int(one), 0, "earlier A", 1);
+        model.write(int(two), 0, "earlier B", 2);
+        model.write(int(two), 2, "earlier new", 3);
+        model.undoLayer(1);
+        model.nextLayer = 4;
+    }
+
     QString path(int file) const {
         const QString name = QString(QChar('a' + file / 2)) + QStringLiteral(".pac");
         return root_.path() +
@@ -605,7 +642,12 @@ private:
     std::optional<std::string> check() {
         if (!journal_)
             return std::string("the journal could not be opened");
-        return keep(models_);
+        if (std::optional<std::string> failure = keep(models_))
+            return failure;
+        const QStringList broken = journal_->checkJournal();
+        if (!broken.isEmpty())
+            return "the journal breaks its contract: " + broken.join(QStringLiteral("; ")).toStdString();
+        return std::nullopt;
     }
 
     // Undoing every live run, in an order of the sequence's own, gives back
@@ -638,19 +680,22 @@ private:
     int edits_ = 0;
 };
 
-std::optional<std::string> playFresh(const std::vector<Op>& ops) {
-    Player player;
-    return player.play(ops);
+std::optional<std::string> playFresh(const std::vector<Op>& ops, bool earlier, bool* capped = nullptr) {
+    Player player(earlier);
+    std::optional<std::string> failure = player.play(ops);
+    if (capped)
+        *capped = player.capped;
+    return failure;
 }
 
 // Drops steps while the sequence still fails, until no single step can go.
-std::vector<Op> shrink(std::vector<Op> ops) {
+std::vector<Op> shrink(std::vector<Op> ops, bool earlier) {
     for (bool smaller = true; smaller;) {
         smaller = false;
         for (std::size_t i = 0; i < ops.size(); ++i) {
             std::vector<Op> without = ops;
             without.erase(without.begin() + std::ptrdiff_t(i));
-            if (playFresh(without)) {
+            if (playFresh(without, earlier)) {
                 ops = without;
                 smaller = true;
                 break;
@@ -670,26 +715,35 @@ TEST(JournalModelTest, RandomSequencesKeepWhatTheUserMustGetBack) {
     clock.start();
     int sequences = 0;
     int steps = 0;
+    int capped = 0;
     // A short pass in the suite; a campaign runs until its time is up.
     while (seconds > 0 ? clock.elapsed() < seconds * 1000 : sequences < 25) {
         const std::vector<Op> ops = randomSequence(random, 16);
+        // Every third sequence starts from the earlier release's journal.
+        const bool earlier = sequences % 3 == 2;
         ++sequences;
         steps += int(ops.size());
-        if (const std::optional<std::string> failure = playFresh(ops)) {
+        bool wasCapped = false;
+        const std::optional<std::string> failure = playFresh(ops, earlier, &wasCapped);
+        capped += wasCapped ? 1 : 0;
+        if (failure) {
             std::string original;
             for (const Op& op : ops)
                 original += "  " + describe(op) + "\n";
-            const std::vector<Op> minimal = shrink(ops);
+            const std::vector<Op> minimal = shrink(ops, earlier);
             std::string listing;
             for (const Op& op : minimal)
                 listing += "  " + describe(op) + "\n";
-            FAIL() << "sequence " << sequences << " of seed " << seed << " fails: " << *failure << "\n"
+            FAIL() << "sequence " << sequences << " of seed " << seed
+                   << (earlier ? ", from the earlier release's journal," : "") << " fails: " << *failure
+                   << "\n"
                    << original << "shrunk to:\n"
-                   << listing << "which fails with: " << playFresh(minimal).value_or("(no longer fails)");
+                   << listing
+                   << "which fails with: " << playFresh(minimal, earlier).value_or("(no longer fails)");
         }
     }
-    std::printf("%d sequences, %d steps, seed %u, %lld ms\n", sequences, steps, seed,
-                qint64(clock.elapsed()));
+    std::printf("%d sequences (%d ended early at %zu models), %d steps, seed %u, %lld ms\n", sequences,
+                capped, Player::kModelCap, steps, seed, qint64(clock.elapsed()));
 }
 
 } // namespace

@@ -76,26 +76,61 @@ TEST_F(JournalOpenTest, DamagedJournalIsMovedAsideAndANewOneStarted) {
     }
 }
 
-// A damaged page inside the file, not its header: found at the opening, the
-// journal goes aside with its kept files and the opening says where.
-TEST_F(JournalOpenTest, DamagedPageInsideTheJournalIsFoundAtOpening) {
-    for (int run = 0; run < 60; ++run)
-        install({{file(), QByteArray::number(run)}});
-    journal.reset();
-    {
-        QFile database(this->database());
-        ASSERT_TRUE(database.open(QIODevice::ReadWrite));
-        ASSERT_GT(database.size(), 4 * 4096);
-        database.seek(2 * 4096 + 16);
-        database.write(QByteArray(3 * 4096, '\x5a'));
+// A damaged page inside the file, not its header. After a session that did
+// not close the journal, found at the opening; after one that did, found
+// before the first write, so that the check costs the start nothing: the
+// write fails, and the next opening finds it at once. Either way the journal
+// goes aside with its kept files and the opening says where.
+TEST_F(JournalOpenTest, DamagedPageInsideTheJournalIsFoundBeforeAnyWrite) {
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed);
+        QDir(root.path()).removeRecursively();
+        QDir().mkpath(folder());
+        reopen();
+        for (int run = 0; run < 60; ++run)
+            install({{file(), QByteArray::number(run)}});
+        journal.reset();
+        if (!closed)
+            test::writeBytes(journalFolder() + "/journal.lock", "o");
+        {
+            // A page of an index that neither the opening nor the listing
+            // reads: only the check of every page finds it.
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(database()).constData(), &db), SQLITE_OK);
+            sqlite3_stmt* root = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(db,
+                                         "SELECT rootpage FROM sqlite_master WHERE name = 'writes_before'",
+                                         -1, &root, nullptr),
+                      SQLITE_OK);
+            ASSERT_EQ(sqlite3_step(root), SQLITE_ROW);
+            const qint64 page = sqlite3_column_int64(root, 0);
+            sqlite3_finalize(root);
+            sqlite3_close(db);
+            QFile database(this->database());
+            ASSERT_TRUE(database.open(QIODevice::ReadWrite));
+            ASSERT_GT(database.size(), page * 4096);
+            database.seek((page - 1) * 4096);
+            database.write(QByteArray(4096, '\x5a'));
+        }
+        QString why;
+        std::unique_ptr<Journal> opened = openAgain(why);
+        ASSERT_NE(opened, nullptr) << why.toStdString();
+        if (closed) {
+            EXPECT_TRUE(opened->movedAside().isEmpty());
+            const QByteArray before = test::readBytes(file());
+            qint64 run = 0;
+            EXPECT_THROW(opened->beginWrite(run, {"/dl/a.zip", "dog.pac", "おやつ", file(), false}),
+                         Exception);
+            EXPECT_EQ(test::readBytes(file()), before);
+            opened.reset();
+            opened = Journal::open(journalFolder(), why);
+            ASSERT_NE(opened, nullptr) << why.toStdString();
+        }
+        EXPECT_FALSE(opened->movedAside().isEmpty());
+        EXPECT_TRUE(QFile::exists(opened->movedAside()));
+        EXPECT_EQ(opened->runCount(), 0);
+        EXPECT_EQ(movedAside().filter(QStringLiteral("kept.")).size(), 1);
     }
-    QString why;
-    const std::unique_ptr<Journal> opened = openAgain(why);
-    ASSERT_NE(opened, nullptr) << why.toStdString();
-    EXPECT_FALSE(opened->movedAside().isEmpty());
-    EXPECT_TRUE(QFile::exists(opened->movedAside()));
-    EXPECT_EQ(opened->runCount(), 0);
-    EXPECT_EQ(movedAside().filter(QStringLiteral("kept.")).size(), 1);
 }
 
 TEST_F(JournalOpenTest, JournalOfANewerVersionIsLeftAsItIs) {
@@ -169,6 +204,17 @@ TEST_F(JournalOpenTest, LeftoversOfAKeepCutShortAreSweptAtTheNextOpening) {
     reopen();
     EXPECT_EQ(keptFiles(), needed);
     EXPECT_EQ(journal->runCount(), 1);
+}
+
+// Kept bytes a killed copy left behind while this one had the journal open
+// go at the next opening, though this copy closed the journal after it.
+TEST_F(JournalOpenTest, KeptBytesOfACopyKilledWhileAnotherHadTheJournalOpenAreSwept) {
+    install({{file(), "new"}});
+    // What a copy killed between keeping old bytes and recording them leaves.
+    test::writeBytes(journalFolder() + "/kept/" + QString(64, 'a'), "kept, never recorded");
+    reopen();
+    EXPECT_EQ(keptFiles(), QStringList());
+    EXPECT_EQ(journal->checkJournal(), QStringList());
 }
 
 // Only a process alone with the journal settles what is pending: another

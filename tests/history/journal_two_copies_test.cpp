@@ -3,6 +3,7 @@
 
 #include "history/journal_fixture.h"
 
+#include <QDirIterator>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,32 @@ namespace ostrilo::test {
 namespace {
 
 using Outcome = UndoStep::Outcome;
+using namespace std::chrono_literals;
+
+// Long enough for any step of a loaded machine; only a child that died or
+// hangs takes it.
+constexpr int kPatienceMs = 30000;
+
+// A forked copy runs `body` and ends with its answer: whatever it throws
+// ends it too, so the rest of the suite never runs inside it.
+template <typename Body> pid_t forkCopy(Body body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int code = 3;
+        try {
+            code = body();
+        } catch (...) {
+        }
+        ::_exit(code);
+    }
+    return child;
+}
+
+// The copy ended by itself, with exit status 0.
+bool endedWell(pid_t child) {
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 // Two copies of the program at once, each with its own journal on the same
 // folder: the second copy is a child process that holds a write of one file
@@ -31,34 +58,43 @@ protected:
             if (::write(fds[1], "x", 1) != 1)
                 std::abort();
         }
-        void hear() const {
-            char c = 0;
-            if (::read(fds[0], &c, 1) != 1)
-                std::abort();
-        }
+        // False when nothing came within the time: the other side died or
+        // hangs.
         bool heardWithin(int ms) const {
             pollfd p{fds[0], POLLIN, 0};
-            return ::poll(&p, 1, ms) == 1;
+            if (::poll(&p, 1, ms) != 1)
+                return false;
+            char c = 0;
+            return ::read(fds[0], &c, 1) == 1;
         }
+        bool hear() const { return heardWithin(kPatienceMs); }
     };
 
     // A child that begins a write of `path`, says so, waits to be told, then
     // writes `bytes` and finishes the write.
     pid_t writeInAnotherCopy(const QString& path, const QByteArray& bytes, const Pipe& begun,
                              const Pipe& go) {
-        const pid_t child = ::fork();
-        if (child == 0) {
+        return forkCopy([&] {
             QString why;
             std::unique_ptr<Journal> other = Journal::open(journalFolder(), why);
             qint64 run = 0;
             const qint64 write = other->beginWrite(run, {"/dl/b.zip", "dog.pac", "おやつ", path, false});
             begun.say();
-            go.hear();
+            if (!go.hear())
+                return 2;
             writeReplacing(path, bytes);
             other->finishWrite(write);
-            ::_exit(0);
+            return 0;
+        });
+    }
+
+    void removeLockFiles() {
+        for (QDirIterator it(journalFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString path = it.next();
+            if (path.contains("/locks/") || path.endsWith(".lock"))
+                QFile::remove(path);
         }
-        return child;
     }
 };
 
@@ -70,22 +106,18 @@ TEST_F(JournalTwoCopiesTest, AnUndoWaitsForAnotherCopysWriteOfTheSameFile) {
     const qint64 first = install({{file(), "first"}});
     Pipe begun, go, undone;
     const pid_t writer = writeInAnotherCopy(file(), "other copy", begun, go);
-    begun.hear();
-    const pid_t undoer = ::fork();
-    if (undoer == 0) {
+    ASSERT_TRUE(begun.hear());
+    const pid_t undoer = forkCopy([&] {
         QString why;
         std::unique_ptr<Journal> third = Journal::open(journalFolder(), why);
         const UndoResult result = third->undo(first);
         undone.say();
-        ::_exit(result.steps.size() == 1 && result.steps[0].outcome == Outcome::KeptByLater ? 0 : 1);
-    }
+        return result.steps.size() == 1 && result.steps[0].outcome == Outcome::KeptByLater ? 0 : 1;
+    });
     EXPECT_FALSE(undone.heardWithin(300)) << "the undo did not wait for the write";
     go.say();
-    int status = 0;
-    ::waitpid(writer, &status, 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    ::waitpid(undoer, &status, 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the undo should hand the original to the other copy's write";
+    EXPECT_TRUE(endedWell(writer));
+    EXPECT_TRUE(endedWell(undoer)) << "the undo should hand the original to the other copy's write";
     EXPECT_EQ(contentsOf(file()), QByteArray("other copy"));
 
     reopen();
@@ -95,38 +127,92 @@ TEST_F(JournalTwoCopiesTest, AnUndoWaitsForAnotherCopysWriteOfTheSameFile) {
     EXPECT_EQ(contentsOf(file()), QByteArray("original"));
 }
 
-// Two runs writing one file at once take turns: undoing both, in either
-// order, gives the original back.
+// Two runs writing one file at once take turns: the second waits until the
+// first is done, and undoing both, in either order, gives the original back.
 TEST_F(JournalTwoCopiesTest, TwoRunsOfOneFileTakeTurns) {
     for (const bool newerFirst : {true, false}) {
         SCOPED_TRACE(newerFirst);
         writeReplacing(file(), "original");
-        Pipe begun, go;
+        Pipe begun, go, mineDone;
         const pid_t writer = writeInAnotherCopy(file(), "other copy", begun, go);
-        begun.hear();
-        // This copy's write waits until the other's is done; the child is
-        // told to go from a second child, since this one blocks.
-        const pid_t teller = ::fork();
-        if (teller == 0) {
-            go.say();
-            ::_exit(0);
-        }
-        const qint64 mine = install({{file(), "this copy"}});
-        ::waitpid(writer, nullptr, 0);
-        ::waitpid(teller, nullptr, 0);
+        ASSERT_TRUE(begun.hear());
+        const pid_t mine = forkCopy([&] {
+            // The parent's journal is the parent's to close.
+            (void)journal.release();
+            reopen();
+            install({{file(), "this copy"}});
+            mineDone.say();
+            return 0;
+        });
+        EXPECT_FALSE(mineDone.heardWithin(300)) << "the second run did not wait for the first";
+        EXPECT_EQ(contentsOf(file()), QByteArray("original"));
+        go.say();
+        EXPECT_TRUE(mineDone.hear());
+        EXPECT_TRUE(endedWell(writer));
+        EXPECT_TRUE(endedWell(mine));
         EXPECT_EQ(contentsOf(file()), QByteArray("this copy"));
         std::vector<qint64> runs;
         for (const JournalRun& run : journal->runs(0, 10))
             if (!run.undone)
                 runs.push_back(run.number);
         ASSERT_EQ(runs.size(), 2u);
-        EXPECT_EQ(runs[0], mine);
         if (!newerFirst)
             std::swap(runs[0], runs[1]);
         for (const qint64 run : runs)
             EXPECT_TRUE(journal->undo(run).complete());
         EXPECT_EQ(contentsOf(file()), QByteArray("original"));
+        EXPECT_EQ(journal->checkJournal(), QStringList());
     }
+}
+
+// A wait on another copy has a limit and a word: the undo says once that it
+// waits, gives up with the reason, and changes nothing; done again once the
+// other copy has finished, it takes the run back.
+TEST_F(JournalTwoCopiesTest, AnUndoWaitingOnAnotherCopyGivesUpAtItsLimit) {
+    writeReplacing(file(), "original");
+    const qint64 first = install({{file(), "first"}});
+    Pipe begun, go;
+    const pid_t writer = writeInAnotherCopy(file(), "other copy", begun, go);
+    ASSERT_TRUE(begun.hear());
+    QList<QByteArray> said;
+    journal->setWait({300ms, 50ms, {}, [&](const QByteArray& path) { said.append(path); }});
+    const UndoResult result = journal->undo(first);
+    ASSERT_EQ(result.steps.size(), 1u);
+    EXPECT_EQ(result.steps[0].outcome, Outcome::Failed);
+    EXPECT_EQ(result.steps[0].reason, busyText());
+    EXPECT_EQ(said, QList<QByteArray>{bytesFromText(file())});
+    EXPECT_EQ(contentsOf(file()), QByteArray("first"));
+    go.say();
+    EXPECT_TRUE(endedWell(writer));
+    EXPECT_EQ(undo(first), std::vector{Outcome::KeptByLater});
+    EXPECT_EQ(undo(first + 1), std::vector{Outcome::Restored});
+    EXPECT_EQ(contentsOf(file()), QByteArray("original"));
+}
+
+// A copy stopped in the middle of a write whose lock file is then removed
+// still has the file: an undo does not put the old bytes back under it, nor
+// drop its record, since its writer lives.
+TEST_F(JournalTwoCopiesTest, ARemovedLockFileDoesNotLetAnUndoInUnderALiveWrite) {
+    writeReplacing(file(), "original");
+    const qint64 first = install({{file(), "first"}});
+    Pipe begun, go;
+    const pid_t writer = writeInAnotherCopy(file(), "other copy", begun, go);
+    ASSERT_TRUE(begun.hear());
+    journal.reset();
+    removeLockFiles();
+    reopen();
+    journal->setWait({300ms, 300ms, {}, {}});
+    const UndoResult result = journal->undo(first);
+    ASSERT_EQ(result.steps.size(), 1u);
+    EXPECT_EQ(result.steps[0].outcome, Outcome::Failed);
+    EXPECT_EQ(contentsOf(file()), QByteArray("first"));
+    go.say();
+    EXPECT_TRUE(endedWell(writer));
+    EXPECT_EQ(contentsOf(file()), QByteArray("other copy"));
+    for (const qint64 run : {first, first + 1})
+        EXPECT_TRUE(journal->undo(run).complete());
+    EXPECT_EQ(contentsOf(file()), QByteArray("original"));
+    EXPECT_EQ(journal->checkJournal(), QStringList());
 }
 
 } // namespace

@@ -121,6 +121,37 @@ TEST_F(JournalUndoTest, FileChangedAfterTheRunIsLeftAndCanBeUndoneLater) {
     EXPECT_EQ(test::readBytes(file()), "original");
 }
 
+// O; run 1 writes A; the user writes U; run 2 writes B. Undone in either
+// order, the runs end with U, the user's change, and run 1 named as changed
+// since: its undo cannot hand O to run 2, which gives back U.
+TEST_F(JournalUndoTest, AChangeByTheUserBetweenTwoRunsStaysInEitherOrder) {
+    const struct {
+        bool firstRunFirst;
+        std::vector<Outcome> first, second; // run 1's outcome, run 2's
+    } table[] = {
+        {true, {Outcome::LeftChanged}, {Outcome::Restored}},
+        {false, {Outcome::LeftChanged}, {Outcome::Restored}},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.firstRunFirst);
+        test::writeReplacing(file(), "O");
+        const qint64 first = install({{file(), "A"}});
+        test::writeReplacing(file(), "U");
+        const qint64 second = install({{file(), "B"}});
+        if (c.firstRunFirst) {
+            EXPECT_EQ(undo(first), c.first);
+            EXPECT_EQ(undo(second), c.second);
+        } else {
+            EXPECT_EQ(undo(second), c.second);
+            EXPECT_EQ(undo(first), c.first);
+        }
+        EXPECT_EQ(contentsOf(file()), QByteArray("U"));
+        EXPECT_EQ(journal->checkJournal(), QStringList());
+        journal->forgetRun(first);
+        journal->forgetRun(second);
+    }
+}
+
 TEST_F(JournalUndoTest, ReplacedBytesArePutBackAsACopy) {
     test::writeBytes(file(), "original");
     const qint64 first = install({{file(), "first"}});

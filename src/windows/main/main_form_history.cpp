@@ -19,6 +19,8 @@
 namespace ostrilo {
 namespace {
 
+constexpr std::chrono::milliseconds kWindowWait{250};
+
 QString unavailableText(const QString& why) {
     return why.isEmpty() ? historyUnavailableText() : historyUnavailableText() + QLatin1Char('\n') + why;
 }
@@ -38,6 +40,10 @@ void TMainForm::openJournal() {
     } catch (...) {
         why.clear();
     }
+    // The window never stops answering for another copy of the program:
+    // a file another copy holds longer is reported, and can be done again.
+    if (journal_)
+        journal_->setWait({kWindowWait, kWindowWait, {}, {}});
     if (journal_ && journal_->writable()) {
         if (!journal_->movedAside().isEmpty())
             journalNotice_ =
@@ -49,10 +55,14 @@ void TMainForm::openJournal() {
         journalUnavailable_ = unavailableText(why);
         journalNotice_ = journalUnavailable_;
     }
-    // Said over the shown window, not before it; a run started at once from
-    // the command line says it first, before its first question.
+    // Said over the shown window, not before it. A run started at once from
+    // the command line is queued behind this window's start and says it
+    // first, before its first question: so this waits one turn more, lest
+    // the run start from inside this box's own loop and ask over it.
     if (!journalNotice_.isEmpty())
-        QTimer::singleShot(0, this, guarded([this] { sayJournalNotice(); }));
+        QTimer::singleShot(0, this, guarded([this] {
+                               QTimer::singleShot(0, this, guarded([this] { sayJournalNotice(); }));
+                           }));
 }
 
 void TMainForm::sayJournalNotice() {

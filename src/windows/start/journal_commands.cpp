@@ -4,6 +4,7 @@
 #include "windows/start/journal_commands.h"
 
 #include "base/exception.h"
+#include "base/name_text.h"
 #include "base/terminal_text.h"
 #include "history/journal.h"
 #include "windows/history/history_texts.h"
@@ -137,7 +138,7 @@ int printHistory(std::FILE* out, std::FILE* err) {
     });
 }
 
-int printUndo(qint64 runNumber, std::FILE* out, std::FILE* err) {
+int printUndo(qint64 runNumber, std::FILE* out, std::FILE* err, JournalWait wait) {
     return answer(err, [&] {
         if (!journalExists()) {
             writeFailure(err, missingRunText(runNumber));
@@ -150,6 +151,14 @@ int printUndo(qint64 runNumber, std::FILE* out, std::FILE* err) {
             writeFailure(err, missingRunText(runNumber));
             return 1;
         }
+        wait.waiting = [err](const QByteArray& file) {
+            writeFailure(err, QCoreApplication::translate("History", "%1 (%2)。終わるまで待っています")
+                                  .arg(busyText(), terminalText(textFromBytes(file))));
+        };
+        // Every file of the run together, not each, gets the limit.
+        if (wait.until == std::chrono::steady_clock::time_point{})
+            wait.until = std::chrono::steady_clock::now() + wait.limit;
+        journal->setWait(std::move(wait));
         bool complete = false;
         const int written = writeTo(
             out, err, [&](QTextStream& stream) { complete = writeUndo(*journal, runNumber, stream); });

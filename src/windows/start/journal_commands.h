@@ -3,14 +3,14 @@
 
 #pragma once
 
+#include "history/journal.h"
+
 #include <QtGlobal>
 #include <cstdio>
 
 class QTextStream;
 
 namespace ostrilo {
-
-class Journal;
 
 // The history as the terminal shows it: one line per run, newest first,
 // beginning with the run's number, then one indented line per file; a line
@@ -28,6 +28,9 @@ bool writeUndo(Journal& journal, qint64 runNumber, QTextStream& out);
 // file of the run is taken back), 1 as well when `out` could not be written.
 // Without a journal they create none.
 int printHistory(std::FILE* out, std::FILE* err);
-int printUndo(qint64 runNumber, std::FILE* out, std::FILE* err);
+// An undo waits for a file another copy of the program holds within the
+// limits of `wait`, saying on `err` that it waits; by default it says so
+// after two seconds and gives up (exit 1) before two minutes are out.
+int printUndo(qint64 runNumber, std::FILE* out, std::FILE* err, JournalWait wait = {});
 
 } // namespace ostrilo

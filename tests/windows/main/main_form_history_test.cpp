@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace ostrilo {
@@ -43,7 +44,9 @@ protected:
         form->show();
         form->PPFolder->setEditText(root.path() + "/PostPet");
         form->StoreFolder->setText(root.path() + "/store");
-        QCoreApplication::processEvents();
+        // The window's start, and the report on the history it queues.
+        for (int turn = 0; turn < 2; ++turn)
+            QCoreApplication::processEvents();
     }
     // One run over a new archive, from the window, confirmed as guessed.
     void extract(const QString& name) {
@@ -123,6 +126,37 @@ TEST_F(MainFormHistoryTest, ARunStartedAtOnceHearsOfTheHistoryFirst) {
     EXPECT_EQ(boxes.boxes[1].text, QStringLiteral("解凍しました"));
     QCoreApplication::processEvents();
     EXPECT_EQ(boxes.boxes.size(), 2) << "said once";
+}
+
+// As "ostrilo A.zip" starts: the run is queued behind the window's own
+// start. The report on the history is answered before the run's first
+// question opens, though the report's box lets queued work run while it is
+// up, as a modal box does.
+TEST_F(MainFormHistoryTest, ARunQueuedAtTheStartWaitsForTheReportOnTheHistory) {
+    test::writeBytes(root.path() + "/data", "not a folder");
+    const QString archive = root.path() + "/downloads/a.zip";
+    test::writeZip(archive, {{"dog.pac", "dog"}});
+    QStringList order;
+    boxes.onBox = [&](const BoxRequest& box) {
+        order.append(box.text.left(10));
+        QCoreApplication::processEvents();
+        order.append(QStringLiteral("answered"));
+    };
+    test::whenModalShown([&](QWidget* modal) {
+        order.append(QStringLiteral("question"));
+        if (auto* question = qobject_cast<TExtQueryDlg*>(modal))
+            question->Extract->click();
+    });
+    form = std::make_unique<TMainForm>();
+    form->PPFolder->setEditText(root.path() + "/PostPet");
+    form->StoreFolder->setText(root.path() + "/store");
+    QTimer::singleShot(0, form.get(), [this, archive] { form->ExtractFiles({archive}); });
+    form->show();
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_GE(order.size(), 3);
+    EXPECT_EQ(order.mid(0, 3), QStringList({QStringLiteral("履歴が使用できません"),
+                                            QStringLiteral("answered"), QStringLiteral("question")}));
 }
 
 } // namespace

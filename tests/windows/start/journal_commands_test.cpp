@@ -220,5 +220,31 @@ TEST_F(JournalCommandsOutputTest, AnOutputThatCannotBeWrittenEndsWithOneAndAMess
     std::fclose(full);
 }
 
+// While another copy writes the file, the undo says within its first
+// seconds that it waits and on what, and gives up at its limit with 1,
+// having changed nothing.
+TEST_F(JournalCommandsOutputTest, AnUndoOfAFileAnotherCopyIsWritingSaysItWaitsAndGivesUp) {
+    using namespace std::chrono_literals;
+    QString why;
+    const std::unique_ptr<Journal> other = Journal::open(journalFolder(), why);
+    ASSERT_NE(other, nullptr) << why.toStdString();
+    const QString path = data.path() + "/dog.pac";
+    qint64 run = 0;
+    const qint64 write = other->beginWrite(run, {"/dl/a.zip", "dog.pac", "おやつ", path, false});
+    test::writeBytes(path, "dog");
+    other->finishWrite(write);
+    qint64 next = 0;
+    other->beginWrite(next, {"/dl/b.zip", "dog.pac", "おやつ", path, false});
+
+    EXPECT_EQ(printUndo(run, out, err, {300ms, 50ms, {}, {}}), 1);
+    EXPECT_EQ(contents(err), QStringLiteral("ostrilo: 別のOstriloがこのファイルに書き込んでいます (%1)。"
+                                            "終わるまで待っています\n")
+                                 .arg(path));
+    EXPECT_TRUE(contents(out).contains(
+        QStringLiteral("元に戻せませんでした (別のOstriloがこのファイルに書き込んでいます)")))
+        << contents(out).toStdString();
+    EXPECT_EQ(test::readBytes(path), "dog");
+}
+
 } // namespace
 } // namespace ostrilo
