@@ -107,6 +107,40 @@ int change(const Journal::Impl& d, const RemovalVerdict& verdict, const QByteArr
     return d.kept.restore(*credited->before, destination, undoPartialName(write));
 }
 
+// The run a removal or a put-back records its writes in: made by its first
+// write, as an install's is, and its kind recorded at once. A write that was
+// abandoned may take the run away with it; the next one makes another.
+class RunOfKind {
+public:
+    RunOfKind(SqliteDatabase& db, RunKind kind) : db_(db), kind_(kind) {}
+    qint64 number = 0;
+
+    // A write was begun in `number`.
+    void made() {
+        if (number == marked_)
+            return;
+        try {
+            recordRunKind(db_, number, kind_);
+            marked_ = number;
+        } catch (const SqliteFailure&) {
+            // Listed as an install; its writes undo the same.
+        }
+    }
+    // The run, when it still holds a write; else 0.
+    qint64 standing() const {
+        try {
+            return number != 0 && runExists(db_, number) ? number : 0;
+        } catch (const SqliteFailure&) {
+            return number;
+        }
+    }
+
+private:
+    SqliteDatabase& db_;
+    RunKind kind_;
+    qint64 marked_ = 0;
+};
+
 } // namespace
 
 void watchRemovalSteps(RemovalStepWatch watch) {
@@ -125,14 +159,7 @@ RemovalResult Journal::remove(const std::vector<RemovalRequest>& requests) {
     if (d_->readOnly)
         throw Exception(journalFailureText());
     RemovalResult result;
-    qint64 run = 0;
-    try {
-        SqliteTransaction transaction(*d_->db);
-        run = startRunOfKind(*d_->db, RunKind::Removal);
-        transaction.commit();
-    } catch (const SqliteFailure&) {
-        throw Exception(journalFailureText());
-    }
+    RunOfKind run(*d_->db, RunKind::Removal);
     for (const RemovalRequest& request : requests) {
         RemovalStep step;
         step.destination = request.destination;
@@ -146,7 +173,8 @@ RemovalResult Journal::remove(const std::vector<RemovalRequest>& requests) {
                 result.steps.push_back(*refused);
                 continue;
             }
-            const qint64 write = beginWrite(run, removalWrite(request, first.verdict));
+            const qint64 write = beginWrite(run.number, removalWrite(request, first.verdict));
+            run.made();
             // Held now: judged again on what stands there while nobody else
             // may change it.
             const Judged held = judge(*this, request);
@@ -189,12 +217,7 @@ RemovalResult Journal::remove(const std::vector<RemovalRequest>& requests) {
         }
         result.steps.push_back(step);
     }
-    try {
-        dropRunIfEmpty(*d_->db, run);
-        result.run = runKindOf(*d_->db, run) == RunKind::Removal ? run : 0;
-    } catch (const SqliteFailure&) {
-        result.run = run;
-    }
+    result.run = run.standing();
     return result;
 }
 
@@ -202,14 +225,7 @@ PutBackResult Journal::putBack(const QStringList& storeCopies, const QString& sn
     if (d_->readOnly)
         throw Exception(journalFailureText());
     PutBackResult result;
-    qint64 run = 0;
-    try {
-        SqliteTransaction transaction(*d_->db);
-        run = startRunOfKind(*d_->db, RunKind::PutBack);
-        transaction.commit();
-    } catch (const SqliteFailure&) {
-        throw Exception(journalFailureText());
-    }
+    RunOfKind run(*d_->db, RunKind::PutBack);
     for (const QString& copy : storeCopies) {
         PutBackStep step;
         step.storeCopy = copy;
@@ -225,7 +241,8 @@ PutBackResult Journal::putBack(const QStringList& storeCopies, const QString& sn
                 continue;
             }
             const qint64 write =
-                beginWrite(run, {copy, name, nameInFolder(snackFolder), destination, false});
+                beginWrite(run.number, {copy, name, nameInFolder(snackFolder), destination, false});
+            run.made();
             // Held now: a file that came meanwhile is not replaced.
             if (taken()) {
                 abandonWrite(write);
@@ -242,12 +259,7 @@ PutBackResult Journal::putBack(const QStringList& storeCopies, const QString& sn
         }
         result.steps.push_back(step);
     }
-    try {
-        dropRunIfEmpty(*d_->db, run);
-        result.run = runKindOf(*d_->db, run) == RunKind::PutBack ? run : 0;
-    } catch (const SqliteFailure&) {
-        result.run = run;
-    }
+    result.run = run.standing();
     return result;
 }
 

@@ -5,8 +5,6 @@
 
 #include "history/sqlite_database.h"
 
-#include <QDateTime>
-
 namespace ostrilo {
 
 RunKind runKindFromNumber(qint64 number) {
@@ -20,12 +18,14 @@ bool hasRunKinds(const SqliteDatabase& db) {
     return query.step();
 }
 
-qint64 startRunOfKind(SqliteDatabase& db, RunKind kind) {
+void recordRunKind(SqliteDatabase& db, qint64 run, RunKind kind) {
+    SqliteTransaction transaction(db);
     db.execute("CREATE TABLE IF NOT EXISTS run_kinds(run INTEGER PRIMARY KEY, kind INTEGER NOT NULL)");
-    db.prepare("INSERT INTO runs(started) VALUES (?)").bind(1, QDateTime::currentMSecsSinceEpoch()).run();
-    const qint64 run = db.lastInsertId();
-    db.prepare("INSERT INTO run_kinds(run, kind) VALUES (?, ?)").bind(1, run).bind(2, qint64(kind)).run();
-    return run;
+    db.prepare("INSERT OR REPLACE INTO run_kinds(run, kind) VALUES (?, ?)")
+        .bind(1, run)
+        .bind(2, qint64(kind))
+        .run();
+    transaction.commit();
 }
 
 RunKind runKindOf(const SqliteDatabase& db, qint64 run) {
@@ -38,17 +38,10 @@ RunKind runKindOf(const SqliteDatabase& db, qint64 run) {
     return runKindFromNumber(query.integer(0));
 }
 
-void dropRunIfEmpty(SqliteDatabase& db, qint64 run) {
-    SqliteTransaction transaction(db);
-    SqliteStatement used = db.prepare("SELECT 1 FROM writes WHERE run = ? LIMIT 1");
-    used.bind(1, run);
-    if (used.step())
-        return;
-    used.reset();
-    db.prepare("DELETE FROM runs WHERE number = ?").bind(1, run).run();
-    if (hasRunKinds(db))
-        db.prepare("DELETE FROM run_kinds WHERE run = ?").bind(1, run).run();
-    transaction.commit();
+bool runExists(const SqliteDatabase& db, qint64 run) {
+    SqliteStatement query = db.prepare("SELECT 1 FROM runs WHERE number = ?");
+    query.bind(1, run);
+    return query.step();
 }
 
 } // namespace ostrilo

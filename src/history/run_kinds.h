@@ -17,10 +17,11 @@ class SqliteDatabase;
 // The kind a stored number names; an unknown one is an install.
 RunKind runKindFromNumber(qint64 number);
 bool hasRunKinds(const SqliteDatabase& db);
-// Starts a run of this kind, giving its number; in the caller's transaction.
-qint64 startRunOfKind(SqliteDatabase& db, RunKind kind);
+// Records the kind of a run that its first write has just made, so that no
+// run is ever without a write; a run cut short between the two is listed as
+// an install, its writes undone all the same.
+void recordRunKind(SqliteDatabase& db, qint64 run, RunKind kind);
 RunKind runKindOf(const SqliteDatabase& db, qint64 run);
-// A run that wrote nothing goes again, as an install that wrote nothing does.
-void dropRunIfEmpty(SqliteDatabase& db, qint64 run);
+bool runExists(const SqliteDatabase& db, qint64 run);
 
 } // namespace ostrilo

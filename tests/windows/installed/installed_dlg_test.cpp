@@ -10,13 +10,13 @@
 
 #include <QComboBox>
 #include <QEventLoop>
-#include <QTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace ostrilo {
@@ -75,7 +75,9 @@ protected:
     void selectFile(const QString& name) {
         const QStringList names = column(dialog->Files, 0);
         ASSERT_TRUE(names.contains(name)) << name.toStdString();
-        dialog->Files->selectRow(int(names.indexOf(name)));
+        dialog->Files->selectionModel()->setCurrentIndex(
+            dialog->Files->model()->index(int(names.indexOf(name)), 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
     void answerQuestion(QMessageBox::StandardButton answer, QString* asked) {
@@ -167,7 +169,8 @@ TEST_F(InstalledDlgTest, RemovingAnArchivesFilesAndPuttingTheSnackBack) {
     dialog->reload();
     settle();
     selectFile("dog.pac");
-    ASSERT_TRUE(dialog->PutBack->isEnabled()) << dialog->Details->toPlainText().toStdString();
+    ASSERT_TRUE(dialog->PutBack->isEnabled())
+        << dialog->Details->toPlainText().toStdString() << column(dialog->Files, 0).join(' ').toStdString();
     dialog->PutBack->click();
     EXPECT_EQ(test::readBytes(snack("dog.pac")), "dog-1");
     EXPECT_EQ(scratch.journal().runKind(scratch.journal().runs(0, 1).at(0).number), RunKind::PutBack);
