@@ -105,7 +105,7 @@ void TInstalledDlg::buildControls() {
     KindFilter->setAccessibleName(tr("種別で絞り込み"));
     NameFilter->setAccessibleName(tr("名前で絞り込み"));
 
-    Files = place(table(this, fileModel_, {110, 48, 96, 56, 128, 300}), "Files", 8, 38, 624, 250);
+    Files = place(table(this, fileModel_, {100, 48, 92, 50, 146, 300}), "Files", 8, 38, 624, 250);
     Archives = place(table(this, archiveModel_, {170, 150, 110, 180}), "Archives", 8, 38, 624, 250);
     Archives->hide();
     Files->setAccessibleName(tr("PostPet のフォルダのファイル"));
