@@ -62,17 +62,13 @@ QStringList Journal::checkJournal() const {
     }
     query.reset();
     for (const auto& [id, target] : deferrals) {
-        // The oldest record that waits on the target is the one whose before
-        // the target carries: undoing it gives back what stood before them all.
         SqliteStatement check = d.db->prepare(journalSql(
             "SELECT 1 FROM writes AS waiting JOIN writes AS later ON later.id = waiting.deferred_to "
-            "WHERE waiting.id = ? AND later.destination = waiting.destination AND later.id > "
-            "waiting.id AND later.state = $done AND later.before IS (SELECT oldest.before FROM "
-            "writes AS oldest WHERE oldest.deferred_to = later.id ORDER BY oldest.id LIMIT 1)"));
+            "WHERE waiting.id = ? AND later.destination = waiting.destination AND later.id > waiting.id "
+            "AND later.state = $done"));
         check.bind(1, id);
         if (!check.step())
-            broken.append(
-                said("a deferral to no later finished write that carries the oldest waiter's before", id));
+            broken.append(said("a deferral to no later finished write of the same file", id));
     }
     SqliteStatement empty =
         d.db->prepare("SELECT number FROM runs WHERE NOT EXISTS (SELECT 1 FROM writes WHERE run = number)");

@@ -33,12 +33,12 @@
 //     lock: its writer or undoer. Nobody else changes the file or the
 //     records of it meanwhile.
 //  3. `deferred_to` is set only on an $undone record, and names a later $done
-//     record of the same destination whose before is the before of the oldest
-//     record waiting on it: the undos handed it on, and undoing that record
-//     gives back what stood before them all. A record hands its before on
-//     only to the next $done record of its file, and only when that one's
-//     before is this one's after: a change by something else in between
-//     stays, and is named.
+//     record of the same destination. That record carries the before the
+//     oldest of the undos waiting on it handed on (or that of an older one
+//     since forgotten, whose undo stands): undoing it gives back what stood
+//     before them all. A record hands its before on only to the next $done
+//     record of its file, and only when that one's before is this one's
+//     after: a change by something else in between stays, and is named.
 //  4. No run without a write record, no write record without its run.
 //  5. No kept file that no record needs (a record not $undone whose before
 //     it is), but while a keep holds its key before recording.

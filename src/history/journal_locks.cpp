@@ -69,7 +69,7 @@ bool JournalLocks::take(const QByteArray& key, bool wait) const {
     for (;;) {
         const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
-            if (errno == ENOENT && ::mkdir(folder_.constData(), 0700) == 0)
+            if (errno == ENOENT && (::mkdir(folder_.constData(), 0700) == 0 || errno == EEXIST))
                 continue;
             return false;
         }
