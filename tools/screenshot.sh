@@ -5,9 +5,11 @@
 # Starts the real program under Xvfb and the openbox window manager, with a
 # throw-away home, settings and download folder, and writes a PNG of one of
 # its windows, frame and caption bar included:
-#   tools/screenshot.sh main|picker|font|about|confirm|info|error|folders|drop|history|preview|installed OUT.png [BUILD_DIR]
-# folders and drop show the whole screen: the PostPet folders' drop-down list
-# open, and archives dragged over the file list from a stand-in file manager.
+#   tools/screenshot.sh main|picker|font|about|confirm|info|error|folders|drop|history|preview|installed|wine|drives OUT.png [BUILD_DIR]
+# folders, drop, wine and drives show the whole screen: the PostPet folders'
+# drop-down list open, archives dragged over the file list from a stand-in
+# file manager, the drop-down with the PostPet folders found under Wine, and
+# the folder picker's drives with a Wine prefix.
 # SHOT_LANGUAGE=en shows the windows in English; the default, ja, in Japanese.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -63,6 +65,15 @@ for name in treasure.lzh readme.txt; do : >"$scratch/downloads/$name"; done
 for i in $(seq -w 1 40); do
     printf '%s\r\n' "$scratch/PostPet/pet$i" "$scratch/backup/$(printf 'very-long-folder-name-%.0s' 1 2 3 4 5)$i"
 done >"$scratch/home/.config/Halgarth/ostrilo.cfg"
+if [ "$which" = wine ] || [ "$which" = drives ]; then
+    # PostPet in a bottle, as a Linux user has it, and a short list of one's own.
+    bottle="$scratch/home/.local/share/bottles/bottles/PostPet2001"
+    mkdir -p "$bottle/drive_c/Program Files/PostPet/おやつ" "$bottle/dosdevices" "$scratch/home/cdrom"
+    ln -s ../drive_c "$bottle/dosdevices/c:"
+    ln -s "$scratch/home/cdrom" "$bottle/dosdevices/d:"
+    ln -s / "$bottle/dosdevices/z:"
+    printf '%s\r\n' "$scratch/PostPet/pet1" "$scratch/PostPet/pet2" >"$scratch/home/.config/Halgarth/ostrilo.cfg"
+fi
 cat >"$scratch/home/.config/Halgarth/Vennick.ini" <<INI
 [General]
 PPPATH=$scratch/PostPet
@@ -200,6 +211,19 @@ installed)
     title=$(caption "導入済み" Installed)
     # The states are read on a thread of their own.
     sleep 1 ;;
+wine)
+    # The arrow at the right end of the PostPet folder field, once the
+    # search at start is over.
+    sleep 1
+    xdotool mousemove --window "$main" 250 45 click 1
+    title=Ostrilo target=root ;;
+drives)
+    xdotool windowfocus --sync "$main"; xdotool key space
+    picker=$(window_named "$(caption "フォルダの設定" "Choose a folder")")
+    xdotool windowfocus --sync "$picker"
+    # From OK past Cancel to the drive selector, and open it.
+    xdotool key Tab Tab alt+Down
+    title=Ostrilo target=root ;;
 preview)
     # Select catnip.zip, the first file, show its readme, the third entry.
     xdotool mousemove --window "$main" 40 146 click 1

@@ -150,6 +150,7 @@
         ostrilo --history | --undo N
         ostrilo --preview アーカイブ [項目]
         ostrilo --installed | --remove [--force] ファイル...
+        ostrilo --find-postpet
         ostrilo --version | --help
 
 Ostriloのウィンドウを開きます。ここに書いたアーカイブは、ウィンドウが開くと
@@ -179,6 +180,10 @@ Ostriloのウィンドウを開きます。ここに書いたアーカイブは�
              0 で終了します
   --force    --remove で、解凍の後で変更されたファイルや Ostrilo が
              書いたのではないファイルも削除します
+  --find-postpet
+             Wine の中の PostPet フォルダを1行ずつ表示します: ツール、
+             プレフィックス、Linux のパス、Windows のパス (タブ区切り)。
+             見つかったときだけ 0 で終了します
   --version  版を表示して終了します
   --help     この使い方を表示して終了します
 </source>
@@ -186,6 +191,7 @@ Ostriloのウィンドウを開きます。ここに書いたアーカイブは�
        ostrilo --history | --undo N
        ostrilo --preview ARCHIVE [ENTRY]
        ostrilo --installed | --remove [--force] FILE...
+       ostrilo --find-postpet
        ostrilo --version | --help
 
 Opens the Ostrilo window. Archives named here are checked, listed and
@@ -215,6 +221,10 @@ Every run is kept in a history, so that what it wrote can be taken back.
              file is removed
   --force    with --remove, remove files changed since their run or not
              written by Ostrilo as well
+  --find-postpet
+             print each PostPet folder found inside Wine prefixes: the tool,
+             the prefix, the Linux path and the Windows path, separated by
+             tabs; exits with 0 only when any was found
   --version  print the version and exit
   --help     print this usage and exit
 </translation>
@@ -336,6 +346,17 @@ Every run is kept in a history, so that what it wrote can be taken back.
     <message>
         <source>&apos;%1&apos; の取得に失敗しました</source>
         <translation>Reading &apos;%1&apos; failed</translation>
+    </message>
+</context>
+<context>
+    <name>FindPostPet</name>
+    <message>
+        <source>出力を書き込めません (%1)</source>
+        <translation>Cannot write the output (%1)</translation>
+    </message>
+    <message>
+        <source>時間内に探し終えられなかったフォルダがあります</source>
+        <translation>Some folders could not be searched in the time allowed</translation>
     </message>
 </context>
 <context>
@@ -666,6 +687,10 @@ Every run is kept in a history, so that what it wrote can be taken back.
     <message>
         <source>いまの状態</source>
         <translation>State now</translation>
+    <name>TPPSetForm</name>
+    <message>
+        <source>ホーム (%1)</source>
+        <translation>Home (%1)</translation>
     </message>
 </context>
 <context>
@@ -750,6 +775,33 @@ Every run is kept in a history, so that what it wrote can be taken back.
     </message>
 </context>
 <context>
+    <name>ostrilo::FoundPostPetDialog</name>
+    <message>
+        <source>PostPetフォルダが見つかりました</source>
+        <translation>PostPet folders found</translation>
+    </message>
+    <message>
+        <source>Wine の中に PostPet フォルダが見つかりました。使うフォルダを選んでください。あとから ＰｏｓｔＰｅｔフォルダ欄の一覧でも選べます。</source>
+        <translation>PostPet folders were found inside Wine. Choose the one to use; you can also choose it later from the list of the PostPet folder field.</translation>
+    </message>
+    <message>
+        <source>見つかったPostPetフォルダ</source>
+        <translation>PostPet folders found</translation>
+    </message>
+    <message>
+        <source>使う</source>
+        <translation>Use</translation>
+    </message>
+    <message>
+        <source>選んだフォルダをＰｏｓｔＰｅｔフォルダにします</source>
+        <translation>Makes the chosen folder the PostPet folder</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>ostrilo::InfoBox</name>
     <message>
         <source>OK</source>
@@ -781,6 +833,20 @@ Every run is kept in a history, so that what it wrote can be taken back.
     <message>
         <source>出どころ</source>
         <translation>Origin</translation>
+    <name>ostrilo::MainFormWine</name>
+    <message>
+        <source>Wine の中に PostPet フォルダは見つかりませんでした</source>
+        <translation>No PostPet folder was found inside Wine</translation>
+    </message>
+    <message>
+        <source>見つかったフォルダ：%1</source>
+        <translation>Found folder: %1</translation>
+    </message>
+    <message>
+        <source>%1
+Windows では %2</source>
+        <translation>%1
+In Windows: %2</translation>
     </message>
 </context>
 <context>
@@ -1251,6 +1317,8 @@ Every run is kept in a history, so that what it wrote can be taken back.
     <message>
         <source>導入済み(&amp;I)</source>
         <translation>&amp;Installed</translation>
+        <source>Wine の中の PostPet フォルダを探す(&amp;W)</source>
+        <translation>Find PostPet inside &amp;Wine</translation>
     </message>
 </context>
 <context>
@@ -1280,12 +1348,28 @@ Every run is kept in a history, so that what it wrote can be taken back.
         <translation>Current folder</translation>
     </message>
     <message>
-        <source>ダブルクリックか右矢印キーでそのフォルダに移ります</source>
-        <translation>Double-click or press the Right arrow key to enter the folder</translation>
-    </message>
-    <message>
         <source>現在のフォルダ：%1</source>
         <translation>Current folder: %1</translation>
+    </message>
+    <message>
+        <source>ダブルクリックか右矢印キーでそのフォルダに、左矢印キーで上のフォルダに移ります</source>
+        <translation>Double-click or press the Right arrow key to enter the folder, the Left arrow key to go to the folder above</translation>
+    </message>
+    <message>
+        <source>現在のドライブ：%1</source>
+        <translation>Current drive: %1</translation>
+    </message>
+    <message>
+        <source>選んだフォルダ：%1</source>
+        <translation>Chosen folder: %1</translation>
+    </message>
+    <message>
+        <source>上のフォルダ</source>
+        <translation>Folder above</translation>
+    </message>
+    <message>
+        <source>下のフォルダ</source>
+        <translation>Folder below</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,7 @@
 #include "windows/main/file_list_box.h"
 #include "windows/main/main_form_installed.h"
 #include "windows/main/main_form_preview.h"
+#include "windows/main/main_form_wine.h"
 #include "windows/widgets/bevel.h"
 #include "windows/widgets/layout.h"
 #include "windows/widgets/long_list_combo.h"
@@ -66,6 +67,7 @@ TMainForm::TMainForm(QWidget* parent)
     buildMenu();
     addPreviewCommand(*this);
     addInstalledCommand(*this);
+    addWineSearch(*this);
     connectHandlers();
     acceptDropsOnFolderFields();
     resize(kClientWidth, kClientHeight + kMenuBarHeight);

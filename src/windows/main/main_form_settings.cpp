@@ -102,7 +102,8 @@ void TMainForm::AddFolderToList(const QString& folder) {
     {
         const QSignalBlocker blocker(PPFolder);
         const QString text = PPFolder->currentText();
-        PPFolder->addItem(folder);
+        // Before the folders found under Wine, which follow the list's own.
+        PPFolder->insertItem(static_cast<int>(folderList_.folders().size()) - 1, folder);
         PPFolder->setEditText(text);
     }
     SaveFolderList();

@@ -14,13 +14,14 @@
 #include "windows/widgets/reader_roles.h"
 #include "windows/widgets/screen_centre.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStorageInfo>
 
 namespace ostrilo {
 namespace {
@@ -43,10 +44,6 @@ QString lastName(const QString& path) {
     return path == kRoot ? kRoot : path.section(QLatin1Char('/'), -1);
 }
 
-bool isInside(const QString& folder, const QString& root) {
-    return root == kRoot || folder == root || folder.startsWith(root + QLatin1Char('/'));
-}
-
 } // namespace
 
 QString shortenedPath(const QString& path, const QFontMetrics& metrics, int width) {
@@ -62,7 +59,9 @@ QString shortenedPath(const QString& path, const QFontMetrics& metrics, int widt
     return parts.size() > 1 ? dots + QLatin1Char('/') + parts.last() : path;
 }
 
-TPPSetForm::TPPSetForm(QWidget* parent)
+TPPSetForm::TPPSetForm(QWidget* parent) : TPPSetForm(winePlacesFromEnvironment(), parent) {}
+
+TPPSetForm::TPPSetForm(const WinePlaces& places, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
     dressWindow(this, "PPSetForm", tr("フォルダの設定"));
     resize(314, 318);
@@ -79,7 +78,8 @@ TPPSetForm::TPPSetForm(QWidget* parent)
     CancelBtn = place(new QPushButton(tr("ｷｬﾝｾﾙ"), this), "CancelBtn", 168, 279, 75, 25);
     DriveComboBox1->setAccessibleName(tr("ドライブ"));
     DirectoryListBox1->setAccessibleName(tr("フォルダ"));
-    DirectoryListBox1->setAccessibleDescription(tr("ダブルクリックか右矢印キーでそのフォルダに移ります"));
+    DirectoryListBox1->setAccessibleDescription(
+        tr("ダブルクリックか右矢印キーでそのフォルダに、左矢印キーで上のフォルダに移ります"));
     DirectoryListBox1->installEventFilter(this);
     announceCurrentItemOnFocus(DirectoryListBox1);
     LblPath->setAccessibleDescription(tr("現在のフォルダ"));
@@ -89,57 +89,79 @@ TPPSetForm::TPPSetForm(QWidget* parent)
     setTabOrder(DriveComboBox1, DirectoryListBox1);
 
     folder_ = currentFolder();
-    fillDrives();
+    fillDrives(places);
     fillFolders();
     DirectoryListBox1Change();
 
-    connect(OKBtn, &QPushButton::clicked, this, guarded([this] { done(1); }));
+    connect(OKBtn, &QPushButton::clicked, this, guarded([this] { confirm(); }));
     connect(CancelBtn, &QPushButton::clicked, this, guarded([this] { done(2); }));
     connect(DirectoryListBox1, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { runGuarded([this, item] { enterLine(item); }); });
-    connect(DriveComboBox1, &QComboBox::activated, this, [this](int index) {
-        runGuarded([this, index] { moveTo(DriveComboBox1->itemData(index).toString()); });
-    });
+    connect(DriveComboBox1, &QComboBox::activated, this,
+            [this](int index) { runGuarded([this, index] { moveTo(drives_.value(index).folder); }); });
     OKBtn->setFocus();
 }
 
-void TPPSetForm::fillDrives() {
-    QStringList roots{kRoot};
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
-        if (volume.isValid() && volume.isReady() && !roots.contains(volume.rootPath()))
-            roots.append(volume.rootPath());
-    // The drive shown is the file system the current folder lies on: the
-    // deepest root above it. The folder comes from getcwd(), so it holds no
-    // link that would hide its file system.
-    int current = 0;
-    for (const QString& root : roots) {
-        DriveComboBox1->addItem(displayText(root), root);
-        if (isInside(folder_, root) && root.size() > DriveComboBox1->itemData(current).toString().size())
-            current = DriveComboBox1->count() - 1;
-    }
-    DriveComboBox1->setCurrentIndex(current);
+void TPPSetForm::fillDrives(const WinePlaces& places) {
+    drives_ = pickerDrives(places);
+    for (const PickerDrive& drive : drives_)
+        DriveComboBox1->addItem(drive.label, drive.folder);
+    showDriveOfFolder();
+}
+
+void TPPSetForm::showDriveOfFolder() {
+    // The drive shown is the one the current folder lies on: the closest
+    // above it. The folder comes from getcwd(), so it holds no link, and
+    // the drives' folders have theirs resolved too.
+    DriveComboBox1->setCurrentIndex(driveHolding(drives_, folder_));
+    // A reader names a combo box by what it is for; its value, the drive,
+    // would go unheard without the description.
+    DriveComboBox1->setAccessibleDescription(tr("現在のドライブ：%1").arg(DriveComboBox1->currentText()));
 }
 
 void TPPSetForm::fillFolders() {
     DirectoryListBox1->clear();
     const QStringList path = pathFromRoot(folder_);
-    for (qsizetype depth = 0; depth < path.size(); ++depth)
-        addLine(path[depth], displayText(lastName(path[depth])), static_cast<int>(depth));
+    // The eye tells the folders above from those below by their indentation;
+    // a reader hears it in each line's description, and the current folder's
+    // whole path.
+    const int currentDepth = static_cast<int>(path.size() - 1);
+    for (int depth = 0; depth < currentDepth; ++depth)
+        addLine(path[depth], displayText(lastName(path[depth])), tr("上のフォルダ"), depth);
+    addLine(folder_, displayText(lastName(folder_)), tr("現在のフォルダ：%1").arg(displayText(folder_)),
+            currentDepth);
     for (const QString& name : listSubfolders(folder_))
         addLine(folder_ == kRoot ? kRoot + name : folder_ + QLatin1Char('/') + name, displayText(name),
-                static_cast<int>(path.size()));
-    QListWidgetItem* current = DirectoryListBox1->item(static_cast<int>(path.size() - 1));
-    current->setData(Qt::AccessibleDescriptionRole, tr("現在のフォルダ"));
-    DirectoryListBox1->setCurrentItem(current);
+                tr("下のフォルダ"), currentDepth + 1);
+    DirectoryListBox1->setCurrentRow(currentDepth);
 }
 
-void TPPSetForm::addLine(const QString& path, const QString& name, int depth) {
+void TPPSetForm::addLine(const QString& path, const QString& name, const QString& place, int depth) {
     auto* item = new QListWidgetItem(QString(depth * kIndent, QLatin1Char(' ')) + name);
     item->setData(Qt::UserRole, path);
-    // The indentation shows the eye the depth; a screen reader would read
-    // it out as blanks.
+    // The indentation would be read out as blanks.
     item->setData(Qt::AccessibleTextRole, name);
+    item->setData(Qt::AccessibleDescriptionRole, place);
     DirectoryListBox1->addItem(item);
+}
+
+void TPPSetForm::moveUp() {
+    if (folder_ == kRoot) {
+        // Nothing is above the root; a key that did nothing at all would
+        // leave a reader's user guessing.
+        QApplication::beep();
+        return;
+    }
+    const QString above = folder_.section(QLatin1Char('/'), 0, -2);
+    moveTo(above.isEmpty() ? kRoot : above);
+}
+
+void TPPSetForm::confirm() {
+    // The picker closes at once; the name change of the focused button is
+    // what a reader can still say before the window goes.
+    OKBtn->setFocus();
+    OKBtn->setAccessibleName(tr("選んだフォルダ：%1").arg(displayText(folder_)));
+    done(1);
 }
 
 void TPPSetForm::enterLine(QListWidgetItem* item) {
@@ -150,6 +172,7 @@ void TPPSetForm::moveTo(const QString& folder) {
     changeDirectory(folder);
     folder_ = currentFolder();
     fillFolders();
+    showDriveOfFolder();
     DirectoryListBox1Change();
 }
 
@@ -164,12 +187,17 @@ void TPPSetForm::DirectoryListBox1Change() {
 
 bool TPPSetForm::eventFilter(QObject* watched, QEvent* event) {
     // Return confirms the current folder; the right arrow, which moves
-    // nowhere in a list of one column, enters the marked one.
+    // nowhere in a list of one column, enters the marked one, the left arrow
+    // the folder above.
     if (watched == DirectoryListBox1 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Right && key->modifiers() == Qt::NoModifier) {
             if (QListWidgetItem* marked = DirectoryListBox1->currentItem())
                 runGuarded([this, marked] { enterLine(marked); });
+            return true;
+        }
+        if (key->key() == Qt::Key_Left && key->modifiers() == Qt::NoModifier) {
+            runGuarded([this] { moveUp(); });
             return true;
         }
     }

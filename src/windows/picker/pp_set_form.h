@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "windows/picker/picker_drives.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -17,11 +19,13 @@ class Bevel;
 
 // The folder picker: walks to a folder on a mounted file system, each move
 // making that folder the process's current directory, and gives the folder
-// confirmed with OK.
+// confirmed with OK. Its drive selector offers the places of pickerDrives().
 class TPPSetForm : public QDialog {
     Q_OBJECT
 public:
+    // The drives of this process's home and Wine prefixes.
     explicit TPPSetForm(QWidget* parent = nullptr);
+    TPPSetForm(const WinePlaces& places, QWidget* parent);
 
     Bevel* Bevel1;
     QLabel* LblPath;
@@ -45,12 +49,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void fillDrives();
+    void fillDrives(const WinePlaces& places);
+    void showDriveOfFolder();
     void fillFolders();
-    void addLine(const QString& path, const QString& name, int depth);
+    void addLine(const QString& path, const QString& name, const QString& place, int depth);
     void enterLine(QListWidgetItem* item);
+    void moveUp();
+    // Ends the showing with the current folder, telling a reader which.
+    void confirm();
 
     QString folder_;
+    QList<PickerDrive> drives_;
 };
 
 // The path as it fits the width: the folders between the root and the last

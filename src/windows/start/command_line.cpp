@@ -61,6 +61,9 @@ CommandLine readCommandLine(const QByteArrayList& arguments, const QString& star
             } else if (argument == "--history") {
                 journalCommands.append(QStringLiteral("--history"));
                 line.request = Request::ShowHistory;
+            } else if (argument == "--find-postpet") {
+                journalCommands.append(QStringLiteral("--find-postpet"));
+                line.request = Request::FindPostPet;
             } else if (argument == "--preview") {
                 journalCommands.append(QStringLiteral("--preview"));
                 line.request = Request::Preview;
@@ -135,6 +138,7 @@ QString usageText() {
                        "        ostrilo --history | --undo N\n"
                        "        ostrilo --preview アーカイブ [項目]\n"
                        "        ostrilo --installed | --remove [--force] ファイル...\n"
+                       "        ostrilo --find-postpet\n"
                        "        ostrilo --version | --help\n"
                        "\n"
                        "Ostriloのウィンドウを開きます。ここに書いたアーカイブは、ウィンドウが開くと\n"
@@ -164,6 +168,10 @@ QString usageText() {
                        "             0 で終了します\n"
                        "  --force    --remove で、解凍の後で変更されたファイルや Ostrilo が\n"
                        "             書いたのではないファイルも削除します\n"
+                       "  --find-postpet\n"
+                       "             Wine の中の PostPet フォルダを1行ずつ表示します: ツール、\n"
+                       "             プレフィックス、Linux のパス、Windows のパス (タブ区切り)。\n"
+                       "             見つかったときだけ 0 で終了します\n"
                        "  --version  版を表示して終了します\n"
                        "  --help     この使い方を表示して終了します\n");
 }

@@ -18,6 +18,7 @@ struct CommandLine {
         ShowHistory,
         Undo,
         Preview,
+        FindPostPet,
         Refuse,
         ShowInstalled,
         Remove

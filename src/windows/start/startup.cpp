@@ -9,6 +9,7 @@
 #include "windows/boxes/message_boxes.h"
 #include "windows/main/main_form.h"
 #include "windows/start/command_line.h"
+#include "windows/start/find_postpet_command.h"
 #include "windows/start/graphical_display.h"
 #include "windows/start/installed_commands.h"
 #include "windows/start/journal_commands.h"
@@ -71,6 +72,8 @@ int answerOnTerminal(int argc, char** argv, CommandLine line) {
     case CommandLine::Request::Remove:
         QCoreApplication::setApplicationName(kAppTitle);
         return printRemoval(line.removeFiles, line.removeAnyway, stdout, stderr);
+    case CommandLine::Request::FindPostPet:
+        return printFoundPostPet(winePlacesFromEnvironment(), stdout, stderr);
     case CommandLine::Request::Refuse:
         print(stderr, QStringLiteral("ostrilo: %1\n").arg(line.refusal) + usageText());
         return 2;

@@ -6,9 +6,12 @@
 #include "support/box_recorder.h"
 #include "support/modal.h"
 #include "support/odd_names.h"
+#include "support/wine_homes.h"
 #include "windows/picker/pp_set_form.h"
 #include "windows/widgets/bevel.h"
+#include "windows/widgets/reader_roles.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -89,6 +92,8 @@ TEST_F(PPSetFormTest, RightArrowEntersTheMarkedFolder) {
         QTest::keyClick(list, Qt::Key_Right);
         EXPECT_EQ(picker.folder(), QDir(root.path() + "/a/b").canonicalPath());
         EXPECT_EQ(list->currentItem()->data(Qt::AccessibleTextRole).toString(), "b");
+        EXPECT_EQ(list->currentItem()->data(Qt::AccessibleDescriptionRole).toString(),
+                  "現在のフォルダ：" + picker.folder());
         EXPECT_TRUE(picker.OKBtn->accessibleDescription().endsWith(picker.folder()));
         QTest::keyClick(list, Qt::Key_Up);
         QTest::keyClick(list, Qt::Key_Return);
@@ -167,6 +172,88 @@ TEST_F(PPSetFormTest, PathLabelShowsMarkupAsItStands) {
     picker.moveTo(joinPath(root.path(), name));
     EXPECT_TRUE(picker.LblPath->text().endsWith("/" + name));
     EXPECT_TRUE(test::showsAsItStands(picker.LblPath));
+}
+
+// What a screen reader is told of the list's row: its name and description.
+QString spokenRow(QListWidget* list, int row) {
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+    QAccessibleInterface* cell =
+        table && table->tableInterface() ? table->tableInterface()->cellAt(row, 0) : nullptr;
+    return cell ? cell->text(QAccessible::Name) + " | " + cell->text(QAccessible::Description) : QString();
+}
+
+// Up and down the tree as a reader hears it: the folders above, the one
+// entered by its whole path, those below by their names; Left climbs, and
+// Return names the folder chosen.
+TEST_F(PPSetFormTest, AReaderHearsWhereEachFolderLies) {
+    test::makeFolder(root.path() + "/a/b/c");
+    TPPSetForm picker;
+    QListWidget* list = picker.DirectoryListBox1;
+    const QString a = QDir(root.path() + "/a").canonicalPath();
+    test::whenModalShown([&](QWidget*) {
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_End);
+        QTest::keyClick(list, Qt::Key_Right);
+        ASSERT_EQ(picker.folder(), a + "/b");
+        const int current = list->currentRow();
+        EXPECT_EQ(spokenRow(list, current), "b | 現在のフォルダ：" + a + "/b");
+        EXPECT_EQ(spokenRow(list, current - 1), "a | 上のフォルダ");
+        EXPECT_EQ(spokenRow(list, current + 1), "c | 下のフォルダ");
+        QTest::keyClick(list, Qt::Key_Left);
+        EXPECT_EQ(picker.folder(), a) << "Left climbs to the folder above";
+        EXPECT_EQ(list->currentItem()->data(Qt::AccessibleDescriptionRole).toString(),
+                  "現在のフォルダ：" + a);
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    EXPECT_EQ(picker.exec(), 1);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(picker.OKBtn)->text(QAccessible::Name),
+              "選んだフォルダ：" + a);
+}
+
+TEST_F(PPSetFormTest, LeftAtTheRootStaysThere) {
+    TPPSetForm picker;
+    picker.moveTo("/");
+    picker.DirectoryListBox1->setFocus();
+    QTest::keyClick(picker.DirectoryListBox1, Qt::Key_Left);
+    EXPECT_EQ(picker.folder(), "/");
+}
+
+// The drive selector of a Linux user with PostPet under Wine: the root, the
+// home, then each prefix's drives but its z:, labelled with the prefix;
+// choosing one enters its folder, and a reader hears the drive chosen.
+TEST_F(PPSetFormTest, DrivesOfTheHomeAndTheWinePrefixes) {
+    test::WineHome home;
+    const QString prefix = home.makePrefix(home.path(".local/share/bottles/bottles/PostPet2001"));
+    test::WineHome::makeFolders(home.path("cd rom"));
+    test::WineHome::link(home.path("cd rom"), prefix + "/dosdevices/d:");
+    home.makePostPet(prefix, "Program Files/PostPet");
+    installReaderInterfaces();
+    TPPSetForm picker(home.places(), nullptr);
+    QComboBox* drives = picker.DriveComboBox1;
+    // Removable media are whatever the machine has mounted.
+    QStringList labels;
+    for (int i = 0; i < drives->count(); ++i)
+        if (!drives->itemData(i).toString().startsWith("/media/") &&
+            !drives->itemData(i).toString().startsWith("/run/media/"))
+            labels.append(drives->itemText(i));
+    const QString shownHome = resolvedPath(home.home());
+    EXPECT_EQ(labels, QStringList({"/", "ホーム (" + shownHome + ")", "C: — Bottles · PostPet2001",
+                                   "D: — Bottles · PostPet2001"}));
+    EXPECT_EQ(drives->currentIndex(), 0) << "the starting folder lies on the root";
+
+    const int c = drives->findText("C: — Bottles · PostPet2001");
+    drives->setFocus();
+    drives->setCurrentIndex(c);
+    emit drives->activated(c);
+    EXPECT_EQ(picker.folder(), resolvedPath(prefix + "/drive_c"));
+    picker.moveTo(picker.folder() + "/Program Files/PostPet");
+    EXPECT_EQ(drives->currentIndex(), c) << "the drive follows the folder";
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(drives);
+    EXPECT_EQ(reader->text(QAccessible::Name), "ドライブ");
+    EXPECT_EQ(reader->text(QAccessible::Value), "C: — Bottles · PostPet2001");
+    EXPECT_EQ(reader->text(QAccessible::Description), "現在のドライブ：C: — Bottles · PostPet2001");
+    picker.moveTo(home.home());
+    EXPECT_EQ(drives->currentText(), "ホーム (" + shownHome + ")");
 }
 
 TEST(ShortenedPathTest, InnerFoldersGiveWayFirstAndTheLastStaysWhole) {

@@ -74,6 +74,12 @@ TEST(CommandLineTest, ReadsRequestsAndArchives) {
          Request::Refuse,
          {},
          "--preview と --history は一緒に使えません"},
+        {{"--find-postpet"}, Request::FindPostPet, {}, {}},
+        {{"--find-postpet", "a.zip"}, Request::Refuse, {}, "--find-postpet にはアーカイブを指定できません"},
+        {{"--find-postpet", "--history"},
+         Request::Refuse,
+         {},
+         "--find-postpet と --history は一緒に使えません"},
     };
     for (const Case& c : table) {
         const CommandLine line = readCommandLine(c.arguments, "/start");
@@ -89,10 +95,15 @@ TEST(CommandLineTest, ReadsRequestsAndArchives) {
 
 TEST(CommandLineTest, WhatIsAnsweredOnTheTerminalNeedsNoDisplayEvenWhenRefused) {
     const std::pair<QByteArrayList, bool> table[] = {
-        {{"--version"}, true},          {{"--history"}, true},
-        {{"--undo", "x"}, true},        {{"--history", "-platform"}, true},
-        {{"--preview", "a.zip"}, true}, {{"--preview"}, true},
-        {{"-platform", "xcb"}, false},  {{"a.zip"}, false},
+        {{"--version"}, true},
+        {{"--history"}, true},
+        {{"--undo", "x"}, true},
+        {{"--history", "-platform"}, true},
+        {{"--preview", "a.zip"}, true},
+        {{"--preview"}, true},
+        {{"--find-postpet"}, true},
+        {{"-platform", "xcb"}, false},
+        {{"a.zip"}, false},
     };
     for (const auto& [arguments, windowless] : table)
         EXPECT_EQ(readCommandLine(arguments, "/start").windowless, windowless)
