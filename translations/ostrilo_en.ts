@@ -452,6 +452,10 @@ Every run is kept in a history, so that what it wrote can be taken back.
         <source>おやつを戻す</source>
         <translation>Put back</translation>
     </message>
+    <message>
+        <source>%1 (%2)。終わるまで待っています</source>
+        <translation>%1 (%2); waiting until it is done</translation>
+    </message>
 </context>
 <context>
     <name>Installed</name>
@@ -590,8 +594,6 @@ Every run is kept in a history, so that what it wrote can be taken back.
     <message>
         <source>PostPet のフォルダのファイルではありません</source>
         <translation>not a file of the PostPet folder</translation>
-        <source>%1 (%2)。終わるまで待っています</source>
-        <translation>%1 (%2); waiting until it is done</translation>
     </message>
 </context>
 <context>
@@ -633,14 +635,16 @@ Every run is kept in a history, so that what it wrote can be taken back.
         <translation>changed while it was being checked</translation>
     </message>
     <message>
-        <source>おやつの複製を戻せません</source>
-        <translation>The snack&apos;s copy cannot be put back</translation>
         <source>別のOstriloがこのファイルに書き込んでいます</source>
         <translation>Another Ostrilo is writing this file</translation>
     </message>
     <message>
         <source>以前の版のOstriloが履歴を使っているため、履歴は読むだけにします</source>
         <translation>An earlier version of Ostrilo is using the history, so it is only read for now</translation>
+    </message>
+    <message>
+        <source>おやつの複製を戻せません</source>
+        <translation>The snack&apos;s copy cannot be put back</translation>
     </message>
 </context>
 <context>
@@ -671,6 +675,13 @@ Every run is kept in a history, so that what it wrote can be taken back.
     </message>
 </context>
 <context>
+    <name>TPPSetForm</name>
+    <message>
+        <source>ホーム (%1)</source>
+        <translation>Home (%1)</translation>
+    </message>
+</context>
+<context>
     <name>ostrilo::ArchiveFilesModel</name>
     <message>
         <source>アーカイブ</source>
@@ -687,10 +698,6 @@ Every run is kept in a history, so that what it wrote can be taken back.
     <message>
         <source>いまの状態</source>
         <translation>State now</translation>
-    <name>TPPSetForm</name>
-    <message>
-        <source>ホーム (%1)</source>
-        <translation>Home (%1)</translation>
     </message>
 </context>
 <context>
@@ -833,6 +840,9 @@ Every run is kept in a history, so that what it wrote can be taken back.
     <message>
         <source>出どころ</source>
         <translation>Origin</translation>
+    </message>
+</context>
+<context>
     <name>ostrilo::MainFormWine</name>
     <message>
         <source>Wine の中に PostPet フォルダは見つかりませんでした</source>
@@ -1317,6 +1327,8 @@ In Windows: %2</translation>
     <message>
         <source>導入済み(&amp;I)</source>
         <translation>&amp;Installed</translation>
+    </message>
+    <message>
         <source>Wine の中の PostPet フォルダを探す(&amp;W)</source>
         <translation>Find PostPet inside &amp;Wine</translation>
     </message>
