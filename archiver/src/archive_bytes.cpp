@@ -88,6 +88,7 @@ void ArchiveBytes::forgetWindows() {
 zip_source_t* ArchiveBytes::newZipSource(std::uint64_t shownUpTo, std::vector<std::uint8_t> shownTail) {
     shownUpTo_ = std::min(shownUpTo, size_);
     shownTail_ = std::move(shownTail);
+    shownTailSize_ = shownTail_.size();
     position_ = 0;
     return zip_source_function_create(&ArchiveBytes::serve, this, nullptr);
 }
@@ -122,6 +123,9 @@ zip_int64_t ArchiveBytes::serve(void* userdata, void* data, zip_uint64_t length,
             self->watched_ = self->position_;
             self->watching_ = false;
         }
+        const auto [from, to] = self->rangeWatched_;
+        if (wanted > 0 && self->position_ < to && self->position_ + wanted > from)
+            self->rangeRead_ = true;
         if (!self->readShown(self->position_, static_cast<std::uint8_t*>(data), wanted)) {
             zip_error_set(&self->error_, ZIP_ER_READ, EIO);
             return -1;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 #include <zip.h>
 
@@ -38,6 +39,16 @@ public:
     // `shownUpTo` bytes followed by `shownTail` in place of the rest; it must
     // not outlive this object, and only the latest one may be read.
     zip_source_t* newZipSource(std::uint64_t shownUpTo, std::vector<std::uint8_t> shownTail);
+    // Frees the shown tail once libzip has read its directory from it: it
+    // reads nothing there again. Reads of it then fail.
+    void dropShownTail() { shownTail_ = {}; }
+    // Whether libzip has read any of [from, to) of what it is shown since
+    // watchLibzipReadsIn(from, to).
+    void watchLibzipReadsIn(std::uint64_t from, std::uint64_t to) {
+        rangeWatched_ = {from, to};
+        rangeRead_ = false;
+    }
+    bool libzipReadInWatchedRange() const { return rangeRead_; }
 
     // Where libzip next moves its reading position to, or reads from when
     // it reads without moving: the way to learn where libzip looks for an
@@ -53,7 +64,7 @@ public:
 
 private:
     static zip_int64_t serve(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command);
-    std::uint64_t shownSize() const { return shownUpTo_ + shownTail_.size(); }
+    std::uint64_t shownSize() const { return shownUpTo_ + shownTailSize_; }
     bool readShown(std::uint64_t offset, std::uint8_t* destination, std::size_t length);
 
     int fd_ = -1;
@@ -72,7 +83,10 @@ private:
     // What libzip is shown, its reading position in that and its error.
     std::uint64_t shownUpTo_ = 0;
     std::vector<std::uint8_t> shownTail_;
+    std::uint64_t shownTailSize_ = 0; // kept when the tail is dropped
     std::uint64_t position_ = 0;
+    std::pair<std::uint64_t, std::uint64_t> rangeWatched_;
+    bool rangeRead_ = false;
     zip_error_t error_{};
     bool watching_ = false;
     std::optional<std::uint64_t> watched_;

@@ -221,7 +221,7 @@ ExtractResult copyDirect(zip_file_t* file, const zip_stat_t& st, CheckedWriter& 
 ExtractResult copyData(zip_t* archive, const ListedEntry& entry, int fd) {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(archive, entry.index, 0, &st) != 0)
+    if (zip_stat_index(archive, entry.index, ZIP_FL_ENC_RAW, &st) != 0)
         return fail(UNZIP32_ERROR_CORRUPT, std::string("cannot read entry: ") + zip_strerror(archive));
     CheckedWriter out(fd, entry);
     const bool direct = st.comp_method == ZIP_CM_DEFLATE || st.comp_method == ZIP_CM_STORE;
@@ -277,7 +277,7 @@ ChosenEntry chooseEntry(OpenArchive& archive, const std::string& name) {
         return refused(UNZIP32_ERROR_ENTRY_REFUSED, "file name too long: " + name);
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(archive.zip(), entry->index, 0, &st) != 0 ||
+    if (zip_stat_index(archive.zip(), entry->index, ZIP_FL_ENC_RAW, &st) != 0 ||
         ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE))
         return refused(UNZIP32_ERROR_ENTRY_REFUSED, "encrypted entry: " + name);
     if (!isDecodable(st.comp_method))

@@ -8,6 +8,9 @@
 #include "listing.h"
 
 #include <sys/stat.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <utility>
 
 namespace unzip32 {
@@ -102,26 +105,28 @@ bool libzipRead(zip_t* zip, LibzipLocalOffsets& offsets, std::uint64_t index, co
 std::unique_ptr<OpenArchive> OpenArchive::open(std::unique_ptr<ArchiveBytes> bytes) {
     zip_t* zip = nullptr;
     std::optional<LibzipLocalOffsets> offsets;
-    const auto openShown = [&](ShownArchive shown) -> std::optional<std::uint64_t> {
+    const auto openShown = [&](ShownArchive shown) -> LibzipOpening {
         offsets.reset();
         if (zip)
             zip_discard(std::exchange(zip, nullptr));
+        bytes->watchLibzipReadsIn(shown.directoryAt, shown.directoryEnd);
         zip_source_t* source = bytes->newZipSource(shown.upTo, std::move(shown.tail));
         if (!source)
-            return std::nullopt;
+            return {std::nullopt, false};
         zip_error_t error;
         zip_error_init(&error);
         zip = zip_open_from_source(source, ZIP_RDONLY, &error);
         zip_error_fini(&error);
+        const bool readDirectory = bytes->libzipReadInWatchedRange();
         if (!zip) {
             zip_source_free(source);
-            return std::nullopt;
+            return {std::nullopt, readDirectory};
         }
         const zip_int64_t count = zip_get_num_entries(zip, 0);
         if (count < 0)
-            return std::nullopt;
+            return {std::nullopt, readDirectory};
         offsets.emplace(zip, *bytes, static_cast<std::uint64_t>(count));
-        return static_cast<std::uint64_t>(count);
+        return {static_cast<std::uint64_t>(count), readDirectory};
     };
     std::optional<CentralDirectory> directory =
         readCentralDirectory(*bytes, openShown, [&](std::uint64_t index, const CentralRecord& record) {
@@ -132,6 +137,7 @@ std::unique_ptr<OpenArchive> OpenArchive::open(std::unique_ptr<ArchiveBytes> byt
             zip_discard(zip);
         return nullptr;
     }
+    bytes->dropShownTail();
     return std::unique_ptr<OpenArchive>(new OpenArchive(std::move(bytes), zip, std::move(*directory)));
 }
 
@@ -154,12 +160,14 @@ const std::vector<ListedEntry>& OpenArchive::entries() {
             entries.push_back({i, {}, directory_.records[i].size, 0});
         }
     }
-    names = distinctNames(std::move(names));
+    names_ = distinctNames(std::move(names));
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        entries[i].name = std::move(names[i]);
+        entries[i].name = names_[i];
+        // Raw: asked for its name in any other way, libzip keeps a code page
+        // 437 reading of every name that is not UTF-8 for the archive's life.
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(zip_, entries[i].index, 0, &st) == 0)
+        if (zip_stat_index(zip_, entries[i].index, ZIP_FL_ENC_RAW, &st) == 0)
             entries[i].modified = st.mtime;
     }
     entries_ = std::move(entries);
@@ -197,9 +205,25 @@ bool OpenArchive::unchangedSinceCheck(zip_uint64_t index) {
     return now && *now == checked && localHeaderAgrees(*bytes_, checked, (*rooms_)[index]);
 }
 
+// The listing holds every name once more: the names are then taken from it,
+// so that a listing larger than its archive is not held twice.
 const std::string& OpenArchive::listing() {
-    if (!listing_)
-        listing_ = formatListing(entries());
+    if (listing_)
+        return *listing_;
+    listing_ = formatListing(entries());
+    const std::string_view text = *listing_;
+    std::size_t line = text.find('\n', text.find('\n') + 1) + 1; // past the two header lines
+    for (ListedEntry& entry : entries_) {
+        entry.name = text.substr(line, entry.name.size());
+        line = text.find('\n', line + entry.name.size()) + 1;
+    }
+    byName_.clear();
+    names_ = {};
+#ifdef __GLIBC__
+    // The names were small blocks among the others: freed, their pages would
+    // stay with the process for its life unless handed back.
+    ::malloc_trim(0);
+#endif
     return *listing_;
 }
 

@@ -17,10 +17,11 @@
 
 namespace unzip32 {
 
-// A file entry as the listing shows it.
+// A file entry as the listing shows it. Its name lives in the archive's
+// names, or in its listing text once that is made.
 struct ListedEntry {
     zip_uint64_t index;
-    std::string name;
+    std::string_view name;
     zip_uint64_t size;
     std::time_t modified;
 };
@@ -60,6 +61,7 @@ private:
     CentralDirectory directory_;
     bool listed_ = false;
     std::vector<ListedEntry> entries_;
+    std::vector<std::string> names_; // until the listing holds them
     std::unordered_map<std::string_view, std::size_t> byName_;
     bool checked_ = false;
     std::optional<std::vector<std::uint64_t>> rooms_; // each entry's room end, once consistent

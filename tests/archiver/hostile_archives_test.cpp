@@ -18,6 +18,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
+#include <zip.h>
 
 namespace ostrilo {
 namespace {
@@ -211,6 +212,145 @@ TEST_F(HostileArchiveTest, CountStoredModuloSixteenBitsIsTakenFromAConsistentDir
     EXPECT_EQ(listing.text.count('\n'), kEntries + 4);
     EXPECT_EQ(extract(archive, "e69999.pac").code, UNZIP32_OK);
     EXPECT_EQ(test::readBytes(path("out/e69999.pac")), "69999");
+}
+
+// `record` (a central record as test::centralRecord makes it) with its flags,
+// extra field block and comment.
+QByteArray withExtraAndComment(QByteArray record, const QByteArray& extra, const QByteArray& comment,
+                               quint16 flags = 0) {
+    qToLittleEndian<quint16>(flags, record.data() + 8);
+    qToLittleEndian<quint16>(static_cast<quint16>(extra.size()), record.data() + 30);
+    qToLittleEndian<quint16>(static_cast<quint16>(comment.size()), record.data() + 32);
+    return record + extra + comment;
+}
+
+QByteArray extraField(quint16 id, const QByteArray& data) {
+    QByteArray field(4, '\0');
+    qToLittleEndian<quint16>(id, field.data());
+    qToLittleEndian<quint16>(static_cast<quint16>(data.size()), field.data() + 2);
+    return field + data;
+}
+
+// An Info-ZIP Unicode Path field naming the entry whose raw name is `raw`.
+QByteArray unicodePathField(const QByteArray& raw, const QByteArray& name) {
+    QByteArray data(5, '\0');
+    data[0] = 1;
+    qToLittleEndian<quint32>(test::crcOf(raw), data.data() + 1);
+    return extraField(0x7075, data + name);
+}
+
+std::vector<std::uint8_t> vectorOf(const QByteArray& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+// One-entry archives whose central record carries `extra` and `comment`.
+QByteArray oneRecordArchive(const QByteArray& name, const QByteArray& data, const QByteArray& extra,
+                            const QByteArray& comment, quint16 flags = 0) {
+    const QByteArray entry = test::localEntry(name, data);
+    const QByteArray record = withExtraAndComment(test::centralRecord(name, data, 0), extra, comment, flags);
+    return entry + record +
+           test::endRecord(1, static_cast<quint32>(record.size()), static_cast<quint32>(entry.size()));
+}
+
+TEST_F(HostileArchiveTest, FieldsAndCommentsNobodyReadsAreNotKeptByLibzip) {
+    // libzip keeps every extra field and comment of every entry while the
+    // archive is open: 16,383 empty fields to an entry cost it a megabyte.
+    QByteArray empties;
+    for (int i = 0; i < 5000; ++i)
+        empties += extraField(0xCAFE, {});
+    const QByteArray raw = "\x83\x4c.pac";
+    const QByteArray bytes = oneRecordArchive(
+        raw, "kitten", empties + unicodePathField(raw, "キ.pac") + empties, QByteArray(0xFFFF, 'c'));
+    std::vector<std::uint8_t> memory = vectorOf(bytes);
+    auto archive = unzip32::OpenArchive::open(std::make_unique<unzip32::ArchiveBytes>(std::span(memory)));
+    ASSERT_TRUE(archive && archive->consistent());
+    EXPECT_EQ(zip_file_extra_fields_count(archive->zip(), 0, ZIP_FL_CENTRAL), 0);
+    zip_uint32_t commentLength = 1;
+    zip_file_get_comment(archive->zip(), 0, &commentLength, ZIP_FL_ENC_RAW);
+    EXPECT_EQ(commentLength, 0u);
+
+    // What libzip reads in the fields is still read: the Unicode Path's name.
+    const QString path = this->path("fields.zip");
+    test::writeBytes(path, bytes);
+    EXPECT_EQ(extract(path, "キ.pac").text, "キ.pac\n");
+    EXPECT_EQ(test::readBytes(this->path("out/キ.pac")), "kitten");
+}
+
+TEST_F(HostileArchiveTest, RecordsLibzipRefusesAreStillRefusedWithoutTheirIdleFields) {
+    const struct {
+        const char* what;
+        QByteArray extra;
+        QByteArray comment;
+        quint16 flags;
+    } table[] = {
+        {"a comment not UTF-8 in an entry marked UTF-8", extraField(0xCAFE, "xyz"), "\xff\xfe comment",
+         0x0800},
+        {"bytes after the last extra field", extraField(0xCAFE, "xyz") + "\x01\x02", "comment", 0},
+        {"an extra field running past its block", extraField(0xCAFE, "xyz").chopped(1), "comment", 0},
+    };
+    for (const auto& c : table) {
+        const QString path = this->path("refused.zip");
+        test::writeBytes(path, oneRecordArchive("dog.pac", "good dog", c.extra, c.comment, c.flags));
+        EXPECT_EQ(UnZipCheckArchive(quoted(path).constData(), 1), 0) << c.what;
+        EXPECT_EQ(unzip("-l " + quoted(path)).code, UNZIP32_ERROR_ARCHIVE) << c.what;
+    }
+}
+
+// Entries under long names and no data, so that the central directory is
+// most of the archive.
+struct LongNamedEntries {
+    QByteArray entries, directory;
+    int count = 0;
+    explicit LongNamedEntries(int n) : count(n) {
+        for (int i = 0; i < n; ++i) {
+            const QByteArray name =
+                "entry-with-a-rather-long-name-" + QByteArray::number(i).rightJustified(6, '0') + ".pac";
+            directory += test::centralRecord(name, {}, static_cast<quint32>(entries.size()));
+            entries += test::localEntry(name, {});
+        }
+    }
+    QByteArray endRecord(int count, quint16 commentLength = 0) const {
+        return test::endRecord(static_cast<quint16>(count), static_cast<quint32>(directory.size()),
+                               static_cast<quint32>(entries.size()), commentLength);
+    }
+};
+
+TEST_F(HostileArchiveTest, EndRecordsFloodingTheCommentDoNotHideTheRealOne) {
+    const LongNamedEntries archive(2000);
+    // Pairs of a zip64 locator naming no zip64 end record and an end record
+    // naming the real directory with one entry more than the pair before:
+    // libzip refuses each, but only once it has read the whole directory.
+    QByteArray flood;
+    for (int i = 1; flood.size() + 42 <= 0xFFFF; ++i)
+        flood += QByteArray("PK\x06\x07", 4) + QByteArray(16, '\0') + archive.endRecord(archive.count + i);
+    // The real place under a disk number: libzip refuses it on sight.
+    QByteArray otherDisk = archive.endRecord(archive.count);
+    otherDisk[4] = 1;
+    const QByteArray start = archive.entries + archive.directory;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool accepted;
+    } table[] = {
+        {"a flood after the real end record",
+         start + archive.endRecord(archive.count, static_cast<quint16>(flood.size())) + flood, true},
+        {"the flood alone", start + flood, false},
+        {"the real place on another disk after the real end record",
+         start + archive.endRecord(archive.count, 22) + otherDisk, true},
+    };
+    for (const auto& c : table) {
+        const QString path = this->path("flood.zip");
+        test::writeBytes(path, c.bytes);
+        const long long before = bytesReadSoFar();
+        ASSERT_GE(before, 0);
+        EXPECT_EQ(UnZipCheckArchive(quoted(path).constData(), 1), c.accepted ? 1 : 0) << c.what;
+        EXPECT_LT(bytesReadSoFar() - before, 4 * c.bytes.size()) << c.what;
+        const test::Answer listing = unzip("-l " + quoted(path));
+        EXPECT_EQ(listing.code, c.accepted ? UNZIP32_OK : UNZIP32_ERROR_ARCHIVE) << c.what;
+        if (c.accepted) {
+            EXPECT_EQ(listing.text.count('\n'), archive.count + 4) << c.what;
+        }
+    }
 }
 
 } // namespace
