@@ -336,16 +336,28 @@ Every run is kept in a history, so that what it wrote can be taken back.
         <translation>&apos;%1&apos; has an invalid data type</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; の設定に失敗しました</source>
-        <translation>Storing &apos;%1&apos; failed</translation>
-    </message>
-    <message>
         <source>不明なｴﾗｰ</source>
         <translation>Unknown error</translation>
     </message>
     <message>
         <source>&apos;%1&apos; の取得に失敗しました</source>
         <translation>Reading &apos;%1&apos; failed</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; の設定に失敗しました（%2）</source>
+        <translation>Storing &apos;%1&apos; failed (%2)</translation>
+    </message>
+    <message>
+        <source>設定ファイル %1 は他のプログラムが使用中です。空き次第、最後に入力された値を書き込みます</source>
+        <translation>The settings file %1 is in use by another program. The values entered last will be written as soon as it is free</translation>
+    </message>
+    <message>
+        <source>%1 は他のプログラムが使用中です</source>
+        <translation>%1 is in use by another program</translation>
+    </message>
+    <message>
+        <source>フォルダ %1 は新しいファイルを作れず、%2 の書き換えが途中で止まった時に元へ戻す印も付けられません</source>
+        <translation>The folder %1 takes no new file, and %2 cannot carry the mark that would undo a rewrite cut short</translation>
     </message>
 </context>
 <context>

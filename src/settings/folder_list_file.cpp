@@ -100,11 +100,14 @@ FolderList saveFolderListFile(const QString& path, const FolderList& list) {
     const std::optional<QByteArray> bytes = list.encode();
     if (!bytes)
         throw EWriteError(QCoreApplication::translate("Failures", "ｽﾄﾘｰﾑへの書き込みｴﾗｰ"));
-    switch (replaceFileContents(bytesFromText(path), *bytes)) {
+    switch (const FileReplaceResult result = replaceFileContents(bytesFromText(path), *bytes)) {
     case FileReplaceResult::Replaced:
         return FolderList::decode(*bytes);
     case FileReplaceResult::CannotCreate:
         throw EFCreateError(QCoreApplication::translate("Failures", "ﾌｧｲﾙ %1 を作成できません").arg(path));
+    case FileReplaceResult::Busy:
+    case FileReplaceResult::NoSafeWriteInPlace:
+        throw EWriteError(replaceFailureReason(result, bytesFromText(path)));
     case FileReplaceResult::WriteFailed:
         break;
     }

@@ -17,20 +17,25 @@ namespace {
 
 // As the kernel gives up on a chain of links.
 constexpr int kMostLinksFollowed = 40;
-// A read or write holds the lock for milliseconds; one held this long
-// belongs to a copy that is stopped or stuck.
-constexpr int kLockWaitMilliseconds = 10000;
+// A write of ours holds the lock for milliseconds; one held longer belongs to
+// another program, and the window must not wait on it.
+constexpr int kLockWaitMilliseconds = 40;
 
 void (*waitWatcher)() = nullptr;
 
+// A file system that cannot lock this file (none at all, or NFS, which locks
+// only files open for writing): the file is still read and written, only not
+// serialised.
+bool lockFreeOrUnsupported(int fd) {
+    return lockWithoutWaiting(fd) || (errno != EWOULDBLOCK && (errno == ENOLCK || errno == EOPNOTSUPP ||
+                                                               errno == ENOSYS || errno == EBADF));
+}
+
 bool lockWaiting(int fd) {
-    if (lockWithoutWaiting(fd))
+    if (lockFreeOrUnsupported(fd))
         return true;
     if (errno != EWOULDBLOCK)
-        // A file system that cannot lock this file (none at all, or NFS,
-        // which locks only files open for writing): the file is still read
-        // and written, only not serialised.
-        return errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EBADF;
+        return false;
     if (waitWatcher)
         waitWatcher();
     for (int waited = 0; waited < kLockWaitMilliseconds; waited += 2) {
@@ -57,12 +62,14 @@ QByteArray pathLinksLeadTo(const QByteArray& path) {
     return path;
 }
 
-HeldFile::HeldFile(QByteArray target, bool create) : target_(std::move(target)) {
+HeldFile::HeldFile(QByteArray target, Use use) : target_(std::move(target)) {
+    const bool create = use == Use::Write;
     // The lock is on a file, and a rename may put another file at the path
     // while we wait: the hold counts once the path still names the locked
     // file. A copy that replaced it held its own lock until it had.
     for (int attempt = 0; attempt < 100; ++attempt) {
         created_ = false;
+        locked_ = false;
         int fd = -1;
         if (create) {
             fd = ::open(target_.constData(), O_RDONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
@@ -88,14 +95,15 @@ HeldFile::HeldFile(QByteArray target, bool create) : target_(std::move(target)) 
             state_ = State::NotRegular;
             return;
         }
-        if (!lockWaiting(fd)) {
+        locked_ = use == Use::Write ? lockWaiting(fd) : lockFreeOrUnsupported(fd);
+        if (!locked_ && use == Use::Write) {
             fd_.reset();
             state_ = State::Busy;
             return;
         }
         struct stat named;
-        if (::stat(target_.constData(), &named) == 0 && isSameFile(named, held)) {
-            state_ = State::Held;
+        if (!locked_ || (::stat(target_.constData(), &named) == 0 && isSameFile(named, held))) {
+            state_ = State::Open;
             return;
         }
         fd_.reset();

@@ -19,19 +19,23 @@ QByteArray pathLinksLeadTo(const QByteArray& path);
 
 // A file held against every other copy of the program with an advisory lock
 // on the file itself, taken through a descriptor opened for reading only: it
-// needs no write access to the file or its folder. Each reader and writer
-// holds it from its first look at the file to its last, so no two of them
-// interleave. A writer that renames a new file over it locks the new file
-// before the rename and goes on holding that one.
+// needs no write access to the file or its folder. A writer holds it from its
+// first look at the file to its last, so no two writes interleave. A writer
+// that renames a new file over it locks the new file before the rename and
+// goes on holding that one.
+//
+// Another program may hold the same lock for as long as it likes, so a
+// reader never waits for it: it takes the lock when it is free (and may then
+// mend what a write cut short left) and reads without it otherwise. A writer
+// waits a few hundredths of a second at most, and then gives up (Busy).
 class HeldFile {
 public:
-    enum class State { Held, Missing, NotRegular, CannotOpen, Busy };
+    enum class State { Open, Missing, NotRegular, CannotOpen, Busy };
+    enum class Use { Read, Write };
 
-    // Waits for the lock a short while at most: a copy that holds it longer
-    // is stuck, and the caller reports a failed read or write (Busy). With
-    // `create`, a missing file is made empty (through a link to a missing
+    // For a write, a missing file is made empty (through a link to a missing
     // file, the file it names).
-    HeldFile(QByteArray target, bool create);
+    HeldFile(QByteArray target, Use use);
     ~HeldFile() { removeCreated(); }
     HeldFile(const HeldFile&) = delete;
     HeldFile& operator=(const HeldFile&) = delete;
@@ -40,6 +44,9 @@ public:
     const QByteArray& target() const { return target_; }
     // The held file, opened for reading only.
     int fd() const { return fd_ ? fd_->get() : -1; }
+    // Whether the lock is ours: always for a write, when it was free for a
+    // read.
+    bool locked() const { return locked_; }
     // Whether this hold made the file, which a failed write then removes.
     bool created() const { return created_; }
     // The file `fd` now stands at the target: hold it instead. It is locked
@@ -54,6 +61,7 @@ private:
     std::unique_ptr<FileDescriptor> fd_;
     State state_ = State::Missing;
     bool created_ = false;
+    bool locked_ = false;
 };
 
 // An exclusive lock on the descriptor's file if no one holds one; a file of

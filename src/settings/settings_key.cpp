@@ -87,28 +87,43 @@ QString SettingsKey::read(const QString& name) const {
 }
 
 void SettingsKey::write(const QString& name, const QString& value) {
+    if (writeUnlessBusy(name, value) == WriteResult::Busy)
+        throw ERegistryException(QCoreApplication::translate("Failures", "'%1' の設定に失敗しました（%2）")
+                                     .arg(name, replaceFailureReason(FileReplaceResult::Busy, path_)));
+}
+
+SettingsKey::WriteResult SettingsKey::writeUnlessBusy(const QString& name, const QString& value) {
+    FileReplaceResult result = FileReplaceResult::CannotCreate;
     if (state_ == State::Readable) {
         // Held from the read to the check: the change goes to the text on
         // disk now, which another copy of the program may have changed since
         // this key was opened, and no other copy writes in between.
         WholeFile file(path_, WholeFile::Use::Write);
-        if (const std::optional<QByteArray> current = file.read()) {
+        const std::optional<QByteArray> current = file.read();
+        if (!current)
+            result = file.busy() ? FileReplaceResult::Busy : FileReplaceResult::WriteFailed;
+        if (current) {
             const IniText before(*current);
             IniText changed = before;
             // The file is read back as written: a write counts only when
             // every value on disk reads as before but this one, which reads
             // as given.
-            if (changed.setText(name, value) &&
-                file.replace(changed.bytes()) == FileReplaceResult::Replaced) {
+            result =
+                changed.setText(name, value) ? file.replace(changed.bytes()) : FileReplaceResult::WriteFailed;
+            if (result == FileReplaceResult::Replaced) {
                 const std::optional<QByteArray> written = file.read();
                 if (written && IniText(*written).readsAsChangeOf(before, name, value)) {
                     text_ = std::move(changed);
-                    return;
+                    return WriteResult::Written;
                 }
+                result = FileReplaceResult::WriteFailed;
             }
         }
     }
-    throw ERegistryException(QCoreApplication::translate("Failures", "'%1' の設定に失敗しました").arg(name));
+    if (result == FileReplaceResult::Busy)
+        return WriteResult::Busy;
+    throw ERegistryException(QCoreApplication::translate("Failures", "'%1' の設定に失敗しました（%2）")
+                                 .arg(name, replaceFailureReason(result, path_)));
 }
 
 } // namespace ostrilo

@@ -20,11 +20,16 @@ QString settingsFilePath();
 // (and again by each write, before the change and after it, to check it)
 // and nothing is cached between accesses. Value names match without regard
 // to case. A file that is there but cannot be read (no permission, not a
-// regular file, torn by a write that cannot be undone) is never written:
-// each of its values reads as a failed read.
+// regular file) is never written: each of its values reads as a failed read.
+//
+// Reading never waits for another program's lock on the file; writing waits
+// a few hundredths of a second at most (see whole_file.h for what a write
+// promises and how).
 class SettingsKey {
 public:
     SettingsKey();
+
+    enum class WriteResult { Written, Busy };
 
     bool exists(const QString& name) const;
     // The value as text, up to its first NUL. Raises ERegistryException when
@@ -32,8 +37,12 @@ public:
     // empty text) or when the file could not be read.
     QString read(const QString& name) const;
     // Raises ERegistryException when the value is not on disk afterwards;
-    // the file then holds what it held before.
+    // the file then holds what it held before. Its message names the value
+    // and the file, and the folder where that folder cannot take the write.
     void write(const QString& name, const QString& value);
+    // The same, but Busy, and nothing raised, when another program held the
+    // file's lock throughout the wait: the file is as before.
+    WriteResult writeUnlessBusy(const QString& name, const QString& value);
 
 private:
     enum class State { Readable, Unreadable, OutOfReach };

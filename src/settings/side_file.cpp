@@ -5,6 +5,7 @@
 
 #include "base/file_placement.h"
 #include "settings/held_file.h"
+#include "settings/write_steps.h"
 
 #include <QRandomGenerator>
 #include <cerrno>
@@ -42,6 +43,7 @@ SideWrite writeBesideAndRename(const QByteArray& target, QByteArrayView bytes, s
                                std::unique_ptr<FileDescriptor>& placed) {
     QByteArray beside;
     int fd = -1;
+    announceWriteStep(WriteStep::SideFile);
     for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
         beside = besideName(target);
         fd = ::open(beside.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0666);
@@ -54,9 +56,13 @@ SideWrite writeBesideAndRename(const QByteArray& target, QByteArrayView bytes, s
     // Locked before anything else, so that no other copy takes it for a
     // leftover; the lock also holds the file once it stands at the target.
     lockWithoutWaiting(file->get());
-    const bool written = (!mode || ::fchmod(file->get(), *mode) == 0) &&
-                         writeWholeAt(file->get(), bytes, 0) && ::fdatasync(file->get()) == 0 &&
-                         ::rename(beside.constData(), target.constData()) == 0;
+    announceWriteStep(WriteStep::SideWrite);
+    bool written = (!mode || ::fchmod(file->get(), *mode) == 0) && writeWholeAt(file->get(), bytes, 0) &&
+                   ::fdatasync(file->get()) == 0;
+    if (written) {
+        announceWriteStep(WriteStep::Rename);
+        written = ::rename(beside.constData(), target.constData()) == 0;
+    }
     if (!written) {
         ::unlink(beside.constData());
         return SideWrite::Failed;

@@ -3,6 +3,7 @@
 
 #include "archiver/zip_fixtures.h"
 #include "base/exception.h"
+#include "base/file_descriptor.h"
 #include "base/name_text.h"
 #include "settings/folder_list_file.h"
 #include "support/odd_names.h"
@@ -10,8 +11,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace ostrilo {
@@ -110,6 +113,18 @@ TEST(FolderListFileTest, FailuresKeepTheOldFileWhole) {
     }
     EXPECT_THROW(saveFolderListFile(QString(), list), EFCreateError);
     EXPECT_THROW(saveFolderListFile(dir.path(), list), EFCreateError);
+    {
+        // Another program holds the file's lock: still read, not written.
+        const FileDescriptor other(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+        ASSERT_EQ(::flock(other.get(), LOCK_EX), 0);
+        EXPECT_EQ(loadFolderListFile(path).folders(), QStringList({"old", "new"}));
+        try {
+            saveFolderListFile(path, list);
+            ADD_FAILURE() << "saved under another program's lock";
+        } catch (const EWriteError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("%1 は他のプログラムが使用中です").arg(path));
+        }
+    }
     EXPECT_EQ(test::readBytes(path), "old\r\nnew\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ostrilo.cfg"});
 }

@@ -45,7 +45,8 @@ inline void makeWritableOnlyInPlace(const QString& top, const QString& folder, c
     setMode(folder, 0555);
 }
 
-// HOME decides the cache folder, where a write in place keeps the old text.
+// HOME decides the cache folder, where the last release kept the old text of
+// a write in place.
 class HomeAt {
 public:
     explicit HomeAt(const QString& home) : old_(qgetenv("HOME")) { qputenv("HOME", QFile::encodeName(home)); }

@@ -8,6 +8,7 @@
 #include "settings/display_font.h"
 #include "settings/in_place_setup.h"
 #include "settings/settings_key.h"
+#include "settings/settings_writer.h"
 #include "settings/whole_file.h"
 #include "support/odd_names.h"
 #include "support/scoped_settings.h"
@@ -36,6 +37,10 @@ protected:
     void store(const QByteArray& ini) {
         QDir().mkpath(settings.folder());
         test::writeBytes(settings.file(), "[General]\n" + ini);
+    }
+    // A failed write names the value and the file.
+    QString writeFailure(const QString& name) const {
+        return QStringLiteral("'%1' の設定に失敗しました（%2）").arg(name, settings.file());
     }
     test::ScopedSettings settings;
 };
@@ -173,7 +178,7 @@ TEST_F(SettingsKeyTest, RefusedWriteIsReportedByName) {
         SettingsKey().write("SHPATH", "/store");
         ADD_FAILURE() << "write reported as done";
     } catch (const ERegistryException& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'SHPATH' の設定に失敗しました"));
+        EXPECT_EQ(e.message(), writeFailure("SHPATH"));
     }
 }
 
@@ -258,7 +263,7 @@ TEST_F(SettingsKeyTest, AValueThatWouldReadBackOtherwiseIsAFailedWrite) {
             SettingsKey().write("DLPATH", text);
             ADD_FAILURE() << "a lone surrogate written";
         } catch (const ERegistryException& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("'DLPATH' の設定に失敗しました"));
+            EXPECT_EQ(e.message(), writeFailure("DLPATH"));
         }
         EXPECT_EQ(test::readBytes(settings.file()), before);
     }
@@ -279,7 +284,7 @@ TEST_F(SettingsKeyTest, AReadOnlyFileIsNotReplaced) {
             SettingsKey().write("DLPATH", "/new");
             ADD_FAILURE() << "a read-only file replaced";
         } catch (const ERegistryException& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("'DLPATH' の設定に失敗しました"));
+            EXPECT_EQ(e.message(), writeFailure("DLPATH"));
         }
     }
     EXPECT_EQ(test::readBytes(settings.file()), before);
@@ -358,9 +363,9 @@ int pausedPipe[2], goPipe[2], waitingPipe[2];
 
 // The first writer stops between writing its text and cutting the file to
 // its size, until the test lets it go on.
-void pauseBeforeTruncating(InPlaceStep step) {
+void pauseBeforeTruncating(WriteStep step) {
     char byte = 0;
-    if (step == InPlaceStep::Truncate &&
+    if (step == WriteStep::Truncate &&
         (::write(pausedPipe[1], &byte, 1) != 1 || ::read(goPipe[0], &byte, 1) != 1))
         ::_exit(4);
 }
@@ -370,28 +375,26 @@ void tellWaiting() {
     if (::write(waitingPipe[1], &byte, 1) != 1)
         ::_exit(4);
 }
+
+// Writes as the window does: tried again while the file is busy.
+bool writeUntilDone(const char* name, const char* value) {
+    try {
+        for (int tries = 0; tries < 5000; ++tries)
+            if (SettingsKey().writeUnlessBusy(name, value) == SettingsKey::WriteResult::Written)
+                return true;
+    } catch (const Exception&) {
+    }
+    return false;
+}
 } // namespace twoWriters
 
 // Two copies of the program write at once: the first writes in place and is
-// stopped in the middle of it; the second waits for it, then makes its change
-// to what the first left: its new text, or the old one put back when the
-// first is killed there. Neither tears the file or loses a change.
+// stopped in the middle of it; the second finds the file busy, tries again,
+// and makes its change to what the first left: its new text, or the old one
+// put back when the first is killed there. Neither tears the file or loses a
+// change.
 TEST_F(SettingsKeyTest, TwoCopiesWritingAtOnceNeitherTearTheFileNorLoseAChange) {
     using namespace twoWriters;
-    QTemporaryDir homes;
-    const QString home = homes.path() + "/home";
-    QDir().mkpath(home);
-    test::setMode(homes.path(), 0755);
-    test::setMode(home, 0777);
-    const auto writer = [&](const char* name, const char* value) {
-        qputenv("HOME", QFile::encodeName(home));
-        try {
-            SettingsKey().write(name, value);
-            return true;
-        } catch (const Exception&) {
-            return false;
-        }
-    };
     const struct {
         const char* what;
         bool killed;
@@ -412,8 +415,8 @@ TEST_F(SettingsKeyTest, TwoCopiesWritingAtOnceNeitherTearTheFileNorLoseAChange) 
             // Only the test's ends stay open, so that the pipes end with it.
             ::close(pausedPipe[0]);
             ::close(goPipe[1]);
-            watchInPlaceSteps(pauseBeforeTruncating);
-            return writer("DLPATH", "/n");
+            watchWriteSteps(pauseBeforeTruncating);
+            return writeUntilDone("DLPATH", "/n");
         });
         ::close(pausedPipe[1]);
         char byte = 0;
@@ -425,7 +428,7 @@ TEST_F(SettingsKeyTest, TwoCopiesWritingAtOnceNeitherTearTheFileNorLoseAChange) 
             for (int fd : {pausedPipe[0], goPipe[0], goPipe[1], waitingPipe[0]})
                 ::close(fd);
             watchLockWaits(tellWaiting);
-            return writer("SHPATH", "/b");
+            return writeUntilDone("SHPATH", "/b");
         });
         ::close(waitingPipe[1]);
         // One byte when the second writer waits; none when it ends without.
@@ -442,9 +445,114 @@ TEST_F(SettingsKeyTest, TwoCopiesWritingAtOnceNeitherTearTheFileNorLoseAChange) 
 
         EXPECT_EQ(waited, 1) << c.what << ": the second writer did not wait for the first";
         EXPECT_EQ(test::readBytes(settings.file()), c.after) << c.what;
-        EXPECT_EQ(test::filesBelow(home + "/.qttest/cache/ostrilo"), QStringList()) << c.what;
     }
     test::setMode(settings.folder(), 0755);
+}
+
+// Two copies changing different values as fast as they can, by rename and
+// in place: every change of each lands, and the last of each stays.
+TEST_F(SettingsKeyTest, TwoCopiesWritingManyTimesLoseNoValue) {
+    for (const bool inPlace : {false, true}) {
+        test::setMode(settings.folder(), 0755);
+        store("");
+        test::makeWritableOnlyInPlace(QFileInfo(settings.folder()).path(), settings.folder(),
+                                      settings.file());
+        if (!inPlace)
+            test::setMode(settings.folder(), 0777);
+        const auto copy = [](const char* name) {
+            return test::forkAsAUser([name] {
+                for (int i = 0; i < 100; ++i)
+                    if (!twoWriters::writeUntilDone(name, QByteArray::number(i).constData()))
+                        return false;
+                return true;
+            });
+        };
+        const pid_t one = copy("DLPATH"), other = copy("SHPATH");
+        EXPECT_EQ(test::statusOf(one), 0) << inPlace;
+        EXPECT_EQ(test::statusOf(other), 0) << inPlace;
+        EXPECT_EQ(SettingsKey().read("DLPATH"), "99") << inPlace;
+        EXPECT_EQ(SettingsKey().read("SHPATH"), "99") << inPlace;
+    }
+    test::setMode(settings.folder(), 0755);
+}
+
+// Another program holding the file's lock: every value still reads, a write
+// gives up at once, and the window's writer waits with the last value given
+// for each name, says so once, and writes them when the file is free.
+TEST_F(SettingsKeyTest, AnotherProgramsLockStopsNoReadAndHoldsNoWriteForLong) {
+    store("DLPATH=/old\nFont=IPAGothic\n");
+    {
+        const FileDescriptor other(
+            ::open(QFile::encodeName(settings.file()).constData(), O_RDONLY | O_CLOEXEC));
+        ASSERT_EQ(::flock(other.get(), LOCK_EX), 0);
+        EXPECT_EQ(SettingsKey().read("Font"), "IPAGothic");
+        EXPECT_EQ(SettingsKey().writeUnlessBusy("DLPATH", "/x"), SettingsKey::WriteResult::Busy);
+        try {
+            SettingsKey().write("DLPATH", "/x");
+            ADD_FAILURE() << "a write reported as made";
+        } catch (const ERegistryException& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("'DLPATH' の設定に失敗しました（")));
+            EXPECT_TRUE(e.message().contains(settings.file()));
+        }
+
+        SettingsWriter writer;
+        QStringList notices;
+        QObject::connect(&writer, &SettingsWriter::heldUp,
+                         [&](const QString& notice) { notices.append(notice); });
+        for (const char* typed : {"/n", "/ne", "/new"})
+            writer.write("DLPATH", typed);
+        writer.write("SHPATH", "/s");
+        writer.retry();
+        EXPECT_TRUE(writer.waiting());
+        EXPECT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices.value(0).contains(settings.file()));
+    }
+    EXPECT_EQ(test::readBytes(settings.file()), "[General]\nDLPATH=/old\nFont=IPAGothic\n");
+}
+
+TEST_F(SettingsKeyTest, TheWindowsWriterWritesTheLastValuesOnceTheFileIsFree) {
+    store("DLPATH=/old\n");
+    SettingsWriter writer;
+    int notices = 0;
+    QObject::connect(&writer, &SettingsWriter::heldUp, [&] { ++notices; });
+    {
+        const FileDescriptor other(
+            ::open(QFile::encodeName(settings.file()).constData(), O_RDONLY | O_CLOEXEC));
+        ASSERT_EQ(::flock(other.get(), LOCK_EX), 0);
+        for (const char* typed : {"/n", "/ne", "/new"})
+            writer.write("DLPATH", typed);
+        writer.write("SHPATH", "/s");
+    }
+    writer.retry();
+    EXPECT_FALSE(writer.waiting());
+    EXPECT_EQ(test::readBytes(settings.file()), "[General]\nDLPATH=/new\nSHPATH=/s\n");
+    // Free again: written at once, and a later lock is said again.
+    writer.write("SHPATH", "/t");
+    EXPECT_EQ(SettingsKey().read("SHPATH"), "/t");
+    const FileDescriptor other(::open(QFile::encodeName(settings.file()).constData(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(other.get(), LOCK_EX), 0);
+    writer.write("SHPATH", "/u");
+    EXPECT_EQ(notices, 2);
+}
+
+// Where the folder takes no new file and the file no mark, the write says
+// which folder.
+TEST_F(SettingsKeyTest, AWriteThatCannotBeMadeSafelyInPlaceNamesTheFolder) {
+    store("DLPATH=" + QByteArray(40000, 'o') + "\n");
+    const QByteArray before = test::readBytes(settings.file());
+    test::makeWritableOnlyInPlace(QFileInfo(settings.folder()).path(), settings.folder(), settings.file());
+    {
+        const test::PermissionsApply asAUser;
+        try {
+            SettingsKey().write("DLPATH", QString(40000, 'n'));
+            ADD_FAILURE() << "written in place without a mark";
+        } catch (const ERegistryException& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("'DLPATH' の設定に失敗しました（")));
+            EXPECT_TRUE(e.message().contains(settings.folder() + " ")) << e.message().toStdString();
+        }
+    }
+    test::setMode(settings.folder(), 0755);
+    EXPECT_EQ(test::readBytes(settings.file()), before);
 }
 
 // QSettings writes a text holding NUL in an '@String' form; it reads up to

@@ -21,6 +21,7 @@ namespace ostrilo {
 class Bevel;
 
 class FileListBox;
+class SettingsWriter;
 class Journal;
 
 // The program's one main window: three folder fields with their browse
@@ -95,6 +96,10 @@ protected:
 private:
     // The face the font dialog opens on: the one confirmed last in this run.
     QString dialogFace_;
+    // Writes the fields' values through, waiting out another program's lock.
+    SettingsWriter* settingsWriter();
+    SettingsWriter* settingsWriter_ = nullptr;
+    void applyFace(const QString& storedFace);
     // PPFolder's items as the list file holds them, with each entry's bytes.
     FolderList folderList_;
     std::unique_ptr<Journal> journal_;

@@ -3,10 +3,13 @@
 //
 // The main window's side of the settings: the load at start, the
 // write-through of the folder fields, the PostPet folder list and the face.
+#include "base/exception.h"
 #include "base/paths.h"
 #include "settings/display_font.h"
 #include "settings/folder_list_file.h"
 #include "settings/settings_key.h"
+#include "settings/settings_writer.h"
+#include "windows/boxes/message_boxes.h"
 #include "windows/face/face_dialog.h"
 #include "windows/main/file_list_box.h"
 #include "windows/main/main_form.h"
@@ -30,6 +33,21 @@ QString defaultFolderListPath() {
 
 } // namespace
 
+SettingsWriter* TMainForm::settingsWriter() {
+    if (!settingsWriter_) {
+        settingsWriter_ = new SettingsWriter(this);
+        // Said once the handler that met the lock has returned, and once the
+        // window is up when that was the load.
+        connect(
+            settingsWriter_, &SettingsWriter::heldUp, this, [](const QString& notice) { ShowError(notice); },
+            Qt::QueuedConnection);
+        connect(
+            settingsWriter_, &SettingsWriter::failed, this,
+            [](const QString& message) { ShowFailure(ERegistryException(message)); }, Qt::QueuedConnection);
+    }
+    return settingsWriter_;
+}
+
 void TMainForm::LoadSettings() {
     const QSignalBlocker ppBlocker(PPFolder), dlBlocker(DLFolder), storeBlocker(StoreFolder);
     {
@@ -47,14 +65,14 @@ void TMainForm::LoadSettings() {
             StoreFolder->setText(key.read(QStringLiteral("SHPATH")));
             if (!pathExists(StoreFolder->text()) && !StoreFolder->text().isEmpty()) {
                 StoreFolder->clear();
-                key.write(QStringLiteral("SHPATH"), QString());
+                settingsWriter()->write(QStringLiteral("SHPATH"), QString());
             }
         }
         if (key.exists(QStringLiteral("PPFLIST"))) {
             FolderListPath = key.read(QStringLiteral("PPFLIST"));
         } else {
             FolderListPath = defaultFolderListPath();
-            key.write(QStringLiteral("PPFLIST"), FolderListPath);
+            settingsWriter()->write(QStringLiteral("PPFLIST"), FolderListPath);
         }
     }
     if (pathExists(FolderListPath))
@@ -62,16 +80,16 @@ void TMainForm::LoadSettings() {
 }
 
 void TMainForm::PPFolderChange() {
-    SettingsKey().write(QStringLiteral("PPPATH"), PPFolder->currentText());
+    settingsWriter()->write(QStringLiteral("PPPATH"), PPFolder->currentText());
 }
 
 void TMainForm::DLFolderChange() {
-    SettingsKey().write(QStringLiteral("DLPATH"), DLFolder->text());
+    settingsWriter()->write(QStringLiteral("DLPATH"), DLFolder->text());
     FileList->pointAt(DLFolder->text());
 }
 
 void TMainForm::StoreFolderChange() {
-    SettingsKey().write(QStringLiteral("SHPATH"), StoreFolder->text());
+    settingsWriter()->write(QStringLiteral("SHPATH"), StoreFolder->text());
 }
 
 void TMainForm::setFolderItems(const QStringList& folders) {
@@ -111,9 +129,12 @@ void TMainForm::AddFolderToList(const QString& folder) {
 
 void TMainForm::ApplyStoredFont() {
     SettingsKey key;
-    if (!key.exists(QStringLiteral("FONT")))
-        return;
-    const QString face = faceNameForControls(key.read(QStringLiteral("Font")));
+    if (key.exists(QStringLiteral("FONT")))
+        applyFace(key.read(QStringLiteral("Font")));
+}
+
+void TMainForm::applyFace(const QString& storedFace) {
+    const QString face = faceNameForControls(storedFace);
     if (face.isEmpty())
         return;
     for (QWidget* control :
@@ -132,8 +153,9 @@ void TMainForm::FontSetClick() {
     if (dialog.exec() != QDialog::Accepted || dialog.face().isEmpty())
         return;
     dialogFace_ = dialog.face();
-    SettingsKey().write(QStringLiteral("FONT"), dialogFace_);
-    ApplyStoredFont();
+    settingsWriter()->write(QStringLiteral("FONT"), dialogFace_);
+    // The face chosen, even while its write waits for another program.
+    applyFace(dialogFace_);
 }
 
 } // namespace ostrilo

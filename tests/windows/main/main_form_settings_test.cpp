@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "archiver/zip_fixtures.h"
+#include "base/file_descriptor.h"
 #include "base/name_text.h"
 #include "settings/settings_key.h"
+#include "settings/settings_writer.h"
 #include "support/box_recorder.h"
 #include "support/modal.h"
 #include "support/scoped_settings.h"
@@ -23,7 +25,9 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace ostrilo {
@@ -62,6 +66,10 @@ protected:
         return shown;
     }
     QString value(const char* name) { return SettingsKey().read(name); }
+    // A failed write names the value and the file.
+    QString writeFailure(const QString& name) const {
+        return QStringLiteral("'%1' の設定に失敗しました（%2）.").arg(name, settings.file());
+    }
     // Answers the next folder picker by walking to `target` and pressing OK.
     void pickNext(const QString& target) {
         test::whenModalShown([target](QWidget* modal) {
@@ -158,7 +166,7 @@ TEST_F(MainFormSettingsTest, RefusedWriteIsShownAndTheFieldKeepsItsText) {
     QDir(settings.folder()).removeRecursively();
     test::writeBytes(settings.folder(), "a file where the folder belongs");
     form->StoreFolder->setText("/store");
-    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("'SHPATH' の設定に失敗しました.")});
+    EXPECT_EQ(boxes.texts(), QStringList{writeFailure("SHPATH")});
     EXPECT_EQ(form->StoreFolder->text(), "/store");
 }
 
@@ -362,7 +370,7 @@ TEST_P(FullDiskTest, AFieldChangeKeepsTheSettingsFile) {
         const test::FileSizeLimit limit(before.size());
         form->StoreFolder->setText("/a store folder that makes the file longer");
     }
-    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("'SHPATH' の設定に失敗しました.")});
+    EXPECT_EQ(boxes.texts(), QStringList{writeFailure("SHPATH")});
     expectUntouched(settings.folder(), "Vennick.ini", before);
 }
 
@@ -390,12 +398,6 @@ TEST_F(MainFormSettingsTest, AReadOnlySettingsFolderIsWrittenInPlace) {
     const auto writable = qScopeGuard([&] {
         QFile::setPermissions(settings.folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     });
-    // Meanwhile the old texts wait in the user's cache folder.
-    const QByteArray home = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(root.path()));
-    const auto homeBack = qScopeGuard([&] { qputenv("HOME", home); });
-    QDir(root.path()).mkpath(".qttest/cache");
-    QFile::setPermissions(root.path() + "/.qttest/cache", QFile::Permissions(0x7777));
     {
         const test::PermissionsApply asAUser;
         form->StoreFolder->setText("/store");
@@ -416,12 +418,43 @@ TEST_F(MainFormSettingsTest, AReadOnlySettingsFolderIsWrittenInPlace) {
         pickNext(another);
         form->PPFSet->click();
     }
-    EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("'SHPATH' の設定に失敗しました."),
-                                          QStringLiteral("ｽﾄﾘｰﾑへの書き込みｴﾗｰ.")}));
+    EXPECT_EQ(boxes.texts(), QStringList({writeFailure("SHPATH"), QStringLiteral("ｽﾄﾘｰﾑへの書き込みｴﾗｰ.")}));
     EXPECT_EQ(test::readBytes(settings.file()), settingsBefore);
     EXPECT_EQ(test::readBytes(list), listBefore);
     EXPECT_EQ(QDir(settings.folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase),
               QStringList({"ostrilo.cfg", "Vennick.ini"}));
+}
+
+// Another program holding a lock on the settings file for as long as it
+// likes: the start goes on, the window says so once however much is typed,
+// and the text typed last is written once the file is free.
+TEST_F(MainFormSettingsTest, AnotherProgramsLockNeitherStopsTheStartNorHoldsUpTheWindow) {
+    store("DLPATH=/old\nFONT=IPAGothic\n");
+    auto other = std::make_unique<FileDescriptor>(
+        ::open(QFile::encodeName(settings.file()).constData(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(other->get(), LOCK_EX), 0);
+    EXPECT_TRUE(startsAWindow());
+    boxes.boxes.clear();
+
+    start();
+    const QString downloads = folder("downloads");
+    for (int length = 1; length <= downloads.size(); ++length)
+        form->DLFolder->setText(downloads.left(length));
+    QCoreApplication::processEvents();
+    // Besides the boxes of the partial paths the list is pointed at.
+    EXPECT_EQ(boxes.texts().filter(settings.file()).size(), 1);
+    EXPECT_EQ(form->FileList->folder(), downloads);
+    EXPECT_EQ(value("DLPATH"), "/old");
+
+    other.reset();
+    auto* writer = form->findChild<SettingsWriter*>();
+    ASSERT_NE(writer, nullptr);
+    writer->retry();
+    EXPECT_FALSE(writer->waiting());
+    EXPECT_EQ(value("DLPATH"), downloads);
+    EXPECT_FALSE(value("PPFLIST").isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.texts().filter(settings.file()).size(), 1);
 }
 
 // A settings file that is there but cannot be read ends the start with the
