@@ -5,7 +5,7 @@
 # Starts the real program under Xvfb and the openbox window manager, with a
 # throw-away home, settings and download folder, and writes a PNG of one of
 # its windows, frame and caption bar included:
-#   tools/screenshot.sh main|picker|font|about|confirm|info|error|folders|drop|history|preview|wine|drives OUT.png [BUILD_DIR]
+#   tools/screenshot.sh main|picker|font|about|confirm|info|error|folders|drop|history|preview|installed|wine|drives OUT.png [BUILD_DIR]
 # folders, drop, wine and drives show the whole screen: the PostPet folders'
 # drop-down list open, archives dragged over the file list from a stand-in
 # file manager, the drop-down with the PostPet folders found under Wine, and
@@ -90,7 +90,7 @@ openbox --sm-disable >"$scratch/openbox.err" 2>&1 &
 wm=$!
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
 
-if [ "$which" = history ]; then
+if [ "$which" = history ] || [ "$which" = installed ]; then
     # A few real runs in the throw-away journal, the room's taken back.
     record_run="$PWD/$dir/ostrilo_record_run"
     [ -x "$record_run" ] || { echo "no $record_run: build it first (tools/build.sh ostrilo_record_run)" >&2; exit 1; }
@@ -100,6 +100,13 @@ if [ "$which" = history ]; then
             "$record_run" "$scratch/PostPet" "$scratch/store" $archives
         done)
     "$exe" --undo "$("$exe" --history | sed -n 's/^\([0-9]*\) .*  pinky-room\.zip$/\1/p')" >/dev/null
+fi
+if [ "$which" = installed ]; then
+    # A snack of the user's own, a guest changed since its run, and a snack
+    # whose copy is left in the store folder only.
+    printf 'mine' >"$scratch/PostPet/おやつ/mine.pac"
+    printf 'changed' >>"$scratch/PostPet/エキストラゲスト/star.pxr"
+    cp "$scratch/store/dog.pac" "$scratch/store/old-dog.pac"
 fi
 
 if [ "$which" = preview ]; then
@@ -198,6 +205,12 @@ drop)
     done
     title=Ostrilo target=root ;;
 history) xdotool windowfocus --sync "$main"; xdotool key ctrl+h; title=$(caption "履歴" History) ;;
+installed)
+    xdotool windowfocus --sync "$main"
+    xdotool key ctrl+i
+    title=$(caption "導入済み" Installed)
+    # The states are read on a thread of their own.
+    sleep 1 ;;
 wine)
     # The arrow at the right end of the PostPet folder field, once the
     # search at start is over.

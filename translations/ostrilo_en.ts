@@ -146,9 +146,18 @@
         <translation>--preview takes one archive and at most one entry name</translation>
     </message>
     <message>
+        <source>--remove には削除するファイルを指定します</source>
+        <translation>--remove needs the files to remove</translation>
+    </message>
+    <message>
+        <source>--force は --remove と一緒に使います</source>
+        <translation>--force goes with --remove</translation>
+    </message>
+    <message>
         <source>使い方: ostrilo [アーカイブ...]
         ostrilo --history | --undo N
         ostrilo --preview アーカイブ [項目]
+        ostrilo --installed | --remove [--force] ファイル...
         ostrilo --find-postpet
         ostrilo --version | --help
 
@@ -168,6 +177,17 @@ Ostriloのウィンドウを開きます。ここに書いたアーカイブは�
              ときだけ 0 で終了します
   --preview アーカイブ 項目
              アーカイブのそのテキスト項目を UTF-8 にして表示します
+  --installed
+             PostPet のフォルダのファイルを1行ずつ表示します: 種別、
+             フォルダ、名前、状態 (導入時のまま、変更あり、Ostrilo以外)
+             と、そのファイルを書いた回の番号
+  --remove ファイル...
+             ファイルを削除します。解凍したときのままのファイルは、
+             その解凍が置き換えたファイルに戻します。削除は履歴に
+             1回として残り、--undo で元に戻せます。すべて削除したときだけ
+             0 で終了します
+  --force    --remove で、解凍の後で変更されたファイルや Ostrilo が
+             書いたのではないファイルも削除します
   --find-postpet
              Wine の中の PostPet フォルダを1行ずつ表示します: ツール、
              プレフィックス、Linux のパス、Windows のパス (タブ区切り)。
@@ -178,6 +198,7 @@ Ostriloのウィンドウを開きます。ここに書いたアーカイブは�
         <translation>Usage: ostrilo [ARCHIVE...]
        ostrilo --history | --undo N
        ostrilo --preview ARCHIVE [ENTRY]
+       ostrilo --installed | --remove [--force] FILE...
        ostrilo --find-postpet
        ostrilo --version | --help
 
@@ -197,6 +218,17 @@ Every run is kept in a history, so that what it wrote can be taken back.
              exits with 0 only when the archive would be accepted
   --preview ARCHIVE ENTRY
              print that text entry of the archive, decoded to UTF-8
+  --installed
+             print each file of the PostPet folder: its kind, folder, name,
+             state (as installed, changed, not Ostrilo&apos;s) and the number
+             of the run that wrote it
+  --remove FILE...
+             remove the files; a file as its run left it goes back to the
+             file that run replaced. The removal is kept in the history as
+             a run, and --undo takes it back; exits with 0 only when every
+             file is removed
+  --force    with --remove, remove files changed since their run or not
+             written by Ostrilo as well
   --find-postpet
              print each PostPet folder found inside Wine prefixes: the tool,
              the prefix, the Linux path and the Windows path, separated by
@@ -456,8 +488,155 @@ Every run is kept in a history, so that what it wrote can be taken back.
         <translation>The history was damaged, so a new one was started. The damaged history was moved here:</translation>
     </message>
     <message>
+        <source>削除</source>
+        <translation>Removal</translation>
+    </message>
+    <message>
+        <source>おやつを戻す</source>
+        <translation>Put back</translation>
+    </message>
+    <message>
         <source>%1 (%2)。終わるまで待っています</source>
         <translation>%1 (%2); waiting until it is done</translation>
+    </message>
+</context>
+<context>
+    <name>Installed</name>
+    <message>
+        <source>%1 番の削除</source>
+        <translation>removal %1</translation>
+    </message>
+    <message>
+        <source>%1 番のおやつ戻し</source>
+        <translation>put-back %1</translation>
+    </message>
+    <message>
+        <source>%1 番の解凍</source>
+        <translation>run %1</translation>
+    </message>
+    <message>
+        <source>Ostrilo が書いたものではありません</source>
+        <translation>not written by Ostrilo</translation>
+    </message>
+    <message>
+        <source>%1の後で変更されています</source>
+        <translation>changed since %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2、%3)</source>
+        <translation>%1 (%2, %3)</translation>
+    </message>
+    <message>
+        <source>%1 番の解凍のファイルを置き換えました</source>
+        <translation>replaced the file from run %1</translation>
+    </message>
+    <message>
+        <source>Ostrilo が書いたものではないファイルを置き換えました</source>
+        <translation>replaced a file Ostrilo did not write</translation>
+    </message>
+    <message>
+        <source>導入時のまま</source>
+        <translation>as installed</translation>
+    </message>
+    <message>
+        <source>変更あり</source>
+        <translation>changed</translation>
+    </message>
+    <message>
+        <source>Ostrilo以外</source>
+        <translation>not Ostrilo&apos;s</translation>
+    </message>
+    <message>
+        <source>変更されています</source>
+        <translation>changed</translation>
+    </message>
+    <message>
+        <source>%1 番の解凍が置き換えました</source>
+        <translation>replaced by run %1</translation>
+    </message>
+    <message>
+        <source>%1 番の削除で削除しました</source>
+        <translation>removed by removal %1</translation>
+    </message>
+    <message>
+        <source>ありません</source>
+        <translation>gone</translation>
+    </message>
+    <message>
+        <source>おやつにありません</source>
+        <translation>not in おやつ</translation>
+    </message>
+    <message>
+        <source>確認中…</source>
+        <translation>checking…</translation>
+    </message>
+    <message>
+        <source>読めません</source>
+        <translation>unreadable</translation>
+    </message>
+    <message>
+        <source>削除しました</source>
+        <translation>removed</translation>
+    </message>
+    <message>
+        <source>削除して、前にあったファイルを戻しました</source>
+        <translation>removed; the file that stood there before is back</translation>
+    </message>
+    <message>
+        <source>%1 番の解凍の後で変更されているため、削除しませんでした</source>
+        <translation>changed since run %1: not removed</translation>
+    </message>
+    <message>
+        <source>Ostrilo が書いたものではないため、削除しませんでした</source>
+        <translation>not written by Ostrilo: not removed</translation>
+    </message>
+    <message>
+        <source>もうありません</source>
+        <translation>already gone</translation>
+    </message>
+    <message>
+        <source>%1 番の解凍のファイルになっているため、そのままにしました</source>
+        <translation>now run %1&apos;s file: left in place</translation>
+    </message>
+    <message>
+        <source>このアーカイブのファイルではなくなっているため、そのままにしました</source>
+        <translation>no longer this archive&apos;s file: left in place</translation>
+    </message>
+    <message>
+        <source>削除できませんでした。ファイルはそのままです (%1)</source>
+        <translation>could not be removed; the file is in place (%1)</translation>
+    </message>
+    <message>
+        <source>途中で失敗しました。ファイルは履歴に保存して記録してあり、元に戻せます (%1)</source>
+        <translation>failed part way; the file is kept and recorded in the history, and can be undone (%1)</translation>
+    </message>
+    <message>
+        <source>何も削除しませんでした</source>
+        <translation>Nothing was removed</translation>
+    </message>
+    <message>
+        <source>%1 番の削除として履歴に記録しました。--undo %1 または履歴のウィンドウで元に戻せます</source>
+        <translation>Recorded in the history as removal %1; --undo %1 or the history window takes it back</translation>
+    </message>
+    <message>
+        <source>%1 番の解凍の後で変更されています</source>
+        <translation>changed since run %1</translation>
+    </message>
+    <message>
+        <source>おやつに戻しました</source>
+        <translation>put back into おやつ</translation>
+    </message>
+    <message>
+        <source>おやつに同じ名前のファイルがあるため、そのままにしました</source>
+        <translation>a file of that name is in おやつ: left alone</translation>
+    </message>
+    <message>
+        <source>戻せませんでした (%1)</source>
+        <translation>could not be put back (%1)</translation>
+    </message>
+    <message>
+        <source>PostPet のフォルダのファイルではありません</source>
+        <translation>not a file of the PostPet folder</translation>
     </message>
 </context>
 <context>
@@ -495,12 +674,20 @@ Every run is kept in a history, so that what it wrote can be taken back.
         <translation>The history has no run %1</translation>
     </message>
     <message>
+        <source>確かめている間に変わりました</source>
+        <translation>changed while it was being checked</translation>
+    </message>
+    <message>
         <source>別のOstriloがこのファイルに書き込んでいます</source>
         <translation>Another Ostrilo is writing this file</translation>
     </message>
     <message>
         <source>以前の版のOstriloが履歴を使っているため、履歴は読むだけにします</source>
         <translation>An earlier version of Ostrilo is using the history, so it is only read for now</translation>
+    </message>
+    <message>
+        <source>おやつの複製を戻せません</source>
+        <translation>The snack&apos;s copy cannot be put back</translation>
     </message>
 </context>
 <context>
@@ -535,6 +722,25 @@ Every run is kept in a history, so that what it wrote can be taken back.
     <message>
         <source>ホーム (%1)</source>
         <translation>Home (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>ostrilo::ArchiveFilesModel</name>
+    <message>
+        <source>アーカイブ</source>
+        <translation>Archive</translation>
+    </message>
+    <message>
+        <source>ファイル名</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>フォルダ</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>いまの状態</source>
+        <translation>State now</translation>
     </message>
 </context>
 <context>
@@ -654,6 +860,33 @@ Every run is kept in a history, so that what it wrote can be taken back.
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ostrilo::InstalledFilesModel</name>
+    <message>
+        <source>ファイル名</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>種別</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>フォルダ</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>大きさ</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>更新日時</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>出どころ</source>
+        <translation>Origin</translation>
     </message>
 </context>
 <context>
@@ -933,6 +1166,141 @@ In Windows: %2</translation>
     <message>
         <source>履歴の使用量</source>
         <translation>Space used by the history</translation>
+        <source>導入済み(&amp;I)...</source>
+        <translation>&amp;Installed...</translation>
+    </message>
+</context>
+<context>
+    <name>ostrilo::TInstalledDlg</name>
+    <message numerus="yes">
+        <source>ほか %n 件</source>
+        <translation>
+            <numerusform>and %n more</numerusform>
+            <numerusform>and %n more</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>導入済み</source>
+        <translation>Installed</translation>
+    </message>
+    <message>
+        <source>ファイルごと(&amp;F)</source>
+        <translation>By &amp;file</translation>
+    </message>
+    <message>
+        <source>アーカイブごと(&amp;A)</source>
+        <translation>By &amp;archive</translation>
+    </message>
+    <message>
+        <source>種別(&amp;K):</source>
+        <translation>&amp;Kind:</translation>
+    </message>
+    <message>
+        <source>すべて</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>おやつ</source>
+        <translation>Snack</translation>
+    </message>
+    <message>
+        <source>部屋</source>
+        <translation>Room</translation>
+    </message>
+    <message>
+        <source>宝物</source>
+        <translation>Treasure</translation>
+    </message>
+    <message>
+        <source>ゲスト</source>
+        <translation>Guest</translation>
+    </message>
+    <message>
+        <source>その他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>名前(&amp;N):</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>種別で絞り込み</source>
+        <translation>Filter by kind</translation>
+    </message>
+    <message>
+        <source>名前で絞り込み</source>
+        <translation>Filter by name</translation>
+    </message>
+    <message>
+        <source>PostPet のフォルダのファイル</source>
+        <translation>Files of the PostPet folder</translation>
+    </message>
+    <message>
+        <source>アーカイブごとのファイル</source>
+        <translation>Files by archive</translation>
+    </message>
+    <message>
+        <source>詳細</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>選んだファイルの詳細</source>
+        <translation>Details of the selected file</translation>
+    </message>
+    <message>
+        <source>削除(&amp;R)</source>
+        <translation>&amp;Remove</translation>
+    </message>
+    <message>
+        <source>このアーカイブのファイルを削除(&amp;E)</source>
+        <translation>R&amp;emove this archive&apos;s files</translation>
+    </message>
+    <message>
+        <source>おやつに戻す(&amp;P)</source>
+        <translation>&amp;Put back into おやつ</translation>
+    </message>
+    <message>
+        <source>削除は履歴に残り、元に戻せます</source>
+        <translation>A removal is kept in the history and can be undone</translation>
+    </message>
+    <message>
+        <source>選んだアーカイブが書き込んだファイルを削除します。ほかの解凍が書いたファイルはそのままです</source>
+        <translation>Removes the files the selected archive wrote; files another run wrote stay</translation>
+    </message>
+    <message>
+        <source>おやつの複製先フォルダにある複製をおやつに戻します</source>
+        <translation>Copies the snack&apos;s copy in the store folder back into おやつ</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 個のファイル</source>
+        <translation>
+            <numerusform>%n file</numerusform>
+            <numerusform>%n files</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 バイト</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>%1 番の解凍 (%2)</source>
+        <translation>run %1 (%2)</translation>
+    </message>
+    <message>
+        <source>次のファイルは解凍したときのままではありません。削除しますか？</source>
+        <translation>These files are not as their run left them. Remove them?</translation>
+    </message>
+    <message>
+        <source>削除したファイルは履歴に保存され、元に戻せます。</source>
+        <translation>Removed files are kept in the history and can be put back.</translation>
+    </message>
+    <message>
+        <source>%1 番のおやつ戻しとして履歴に記録しました。履歴のウィンドウで元に戻せます</source>
+        <translation>Recorded in the history as put-back %1; the history window takes it back</translation>
     </message>
 </context>
 <context>
@@ -1008,6 +1376,10 @@ In Windows: %2</translation>
     <message>
         <source>内容(&amp;V)</source>
         <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>導入済み(&amp;I)</source>
+        <translation>&amp;Installed</translation>
     </message>
     <message>
         <source>Wine の中の PostPet フォルダを探す(&amp;W)</source>

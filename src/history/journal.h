@@ -3,6 +3,9 @@
 
 #pragma once
 
+#include "history/journal_removal.h"
+#include "history/live_write.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -40,6 +43,7 @@ struct JournalRun {
     QStringList archives;
     int fileCount = 0;
     bool undone = false; // every file of the run has been taken back
+    RunKind kind = RunKind::Install;
 };
 
 // What an undo did with each file of the run.
@@ -173,6 +177,23 @@ public:
     // needs, unless the destination did change after all; then it is kept
     // as done.
     void abandonWrite(qint64 write);
+
+    // What is installed, and its removal (journal_live_writes.cpp,
+    // journal_removal.cpp). A removal and a put-back are runs like any
+    // other: each file's change is a write, undone by undo().
+    //
+    // Every write of a live run not taken back, by destination, oldest first.
+    std::vector<LiveWrite> liveWrites() const;
+    std::vector<LiveWrite> liveWritesAt(const QString& destination) const;
+    RunKind runKind(qint64 runNumber) const;
+    // Removes files, each judged by judgeRemoval() on the file as it is
+    // while its destination is held, so no run or undo comes between. A
+    // file's bytes are kept before it goes; a failure leaves it in place or
+    // kept and recorded, and the step says which.
+    RemovalResult remove(const std::vector<RemovalRequest>& requests);
+    // Copies snacks from the store folder into `snackFolder` where no file
+    // of their name stands.
+    PutBackResult putBack(const QStringList& storeCopies, const QString& snackFolder);
 
     // The journal's insides, shared by its own source files only.
     struct Impl;

@@ -6,6 +6,7 @@
 #include "history/journal.h"
 #include "history/journal_contract.h"
 #include "history/journal_impl.h"
+#include "history/run_kinds.h"
 
 #include <sys/stat.h>
 
@@ -39,6 +40,7 @@ std::vector<JournalRun> Journal::runs(qint64 offset, qint64 limit) const {
             names.bind(1, run.number);
             while (names.step())
                 run.archives.append(textFromBytes(names.bytes(0)));
+            run.kind = runKindOf(*d_->db, run.number);
             result.push_back(std::move(run));
         }
     } catch (const SqliteFailure&) {

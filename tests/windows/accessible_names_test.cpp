@@ -13,6 +13,7 @@
 #include "windows/confirm/ext_query_dlg.h"
 #include "windows/face/face_dialog.h"
 #include "windows/history/history_dlg.h"
+#include "windows/installed/installed_dlg.h"
 #include "windows/main/main_form.h"
 #include "windows/picker/pp_set_form.h"
 #include "windows/preview/preview_dlg.h"
@@ -26,6 +27,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -154,6 +156,19 @@ TEST_P(AccessibleNamesTest, PreviewWindowShowingATextAndAPicture) {
     expectAllNamed(&preview);
     preview.Entries->selectRow(2);
     expectAllNamed(&preview);
+}
+
+TEST_P(AccessibleNamesTest, InstalledWindowInBothViews) {
+    QTemporaryDir data;
+    QDir(data.path()).mkpath(QStringLiteral("PostPet/おやつ"));
+    test::writeBytes(data.path() + QStringLiteral("/PostPet/おやつ/dog.pac"), "dog");
+    QString why;
+    const std::unique_ptr<Journal> journal = Journal::open(data.path() + "/journal", why);
+    ASSERT_TRUE(journal) << why.toStdString();
+    TInstalledDlg installed({data.path() + "/PostPet", {}}, journal.get());
+    expectAllNamed(&installed);
+    installed.ByArchive->setChecked(true);
+    expectAllNamed(&installed);
 }
 
 TEST_P(AccessibleNamesTest, ErrorInformationAndFailureBoxes) {

@@ -97,6 +97,8 @@ void THistoryDlg::buildControls() {
     // A line Tab reaches: a reader never reads a loose Japanese line.
     SpaceUsed = place(new ReadableLine(tr("履歴の使用量"), this), "SpaceUsed", 8, 380, 300, 16);
     CloseButton = place(new QPushButton(tr("閉じる"), this), "CloseButton", 437, 376, 75, 25);
+    ShowInstalled = place(new QPushButton(tr("導入済み(&I)..."), this), "ShowInstalled", 320, 376, 110, 25);
+    ShowInstalled->setAutoDefault(true);
 
     // A focused button takes Enter as well as Space.
     for (QPushButton* button : {UndoRun, ForgetRun, ForgetBefore, CloseButton})
@@ -105,6 +107,8 @@ void THistoryDlg::buildControls() {
                                    ForgetDate, ForgetBefore, SpaceUsed, CloseButton};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    setTabOrder(ForgetBefore, ShowInstalled);
+    setTabOrder(ShowInstalled, CloseButton);
 }
 
 void THistoryDlg::connectHandlers() {
@@ -116,6 +120,7 @@ void THistoryDlg::connectHandlers() {
     connect(ForgetRun, &QPushButton::clicked, this, guarded([this] { ForgetRunClick(); }));
     connect(ForgetBefore, &QPushButton::clicked, this, guarded([this] { ForgetBeforeClick(); }));
     connect(CloseButton, &QPushButton::clicked, this, guarded([this] { reject(); }));
+    connect(ShowInstalled, &QPushButton::clicked, this, &THistoryDlg::installedAsked);
 }
 
 void THistoryDlg::reject() {

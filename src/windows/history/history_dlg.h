@@ -38,6 +38,7 @@ public:
     QDateEdit* ForgetDate;
     QPushButton* ForgetBefore;
     QLineEdit* SpaceUsed;
+    QPushButton* ShowInstalled;
     QPushButton* CloseButton;
 
     void RunsSelect();
@@ -47,6 +48,10 @@ public:
 
     // Closed by Esc, the close box or the button: the modal result 2.
     void reject() override;
+
+signals:
+    // The installed window is asked for; its owner opens it.
+    void installedAsked();
 
 private:
     // The row of the selected run, or -1.

@@ -42,7 +42,21 @@ QString runArchivesText(const JournalRun& run, NameRule shown) {
     QStringList names;
     for (const QString& archive : run.archives)
         names.append(shown(lastParts(archive, 1)));
-    return names.join(QStringLiteral(", "));
+    // A removal names the archives its files came from; it says it is one.
+    const QString kind = runKindText(run.kind);
+    return (kind.isEmpty() ? QString() : kind + QStringLiteral(": ")) + names.join(QStringLiteral(", "));
+}
+
+QString runKindText(RunKind kind) {
+    switch (kind) {
+    case RunKind::Removal:
+        return QCoreApplication::translate("History", "削除");
+    case RunKind::PutBack:
+        return QCoreApplication::translate("History", "おやつを戻す");
+    case RunKind::Install:
+        break;
+    }
+    return {};
 }
 
 QString undoneText(bool undone) {

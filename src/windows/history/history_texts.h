@@ -24,8 +24,11 @@ QString runTimeText(const QDateTime& when);
 // How a day is written, "yyyy/MM/dd", and a day so written: "2026/12/16".
 QString dayFormat();
 QString dayText(const QDate& day);
-// The archives' own names, without their folders.
+// The archives' own names, without their folders, after the run's kind
+// when it is no install: "削除: dog.zip".
 QString runArchivesText(const JournalRun& run, NameRule shown = displayText);
+// "削除", "おやつを戻す": a run that is no install; empty for an install.
+QString runKindText(RunKind kind);
 // "元に戻し済み" for a run or file taken back, else empty.
 QString undoneText(bool undone);
 

@@ -10,6 +10,7 @@
 #include "windows/boxes/replace_question.h"
 #include "windows/confirm/ext_query_dlg.h"
 #include "windows/main/file_list_box.h"
+#include "windows/main/main_form_installed.h"
 #include "windows/main/main_form_preview.h"
 #include "windows/main/main_form_wine.h"
 #include "windows/widgets/bevel.h"
@@ -68,6 +69,7 @@ TMainForm::TMainForm(QWidget* parent)
     buildControls();
     buildMenu();
     addPreviewCommand(*this);
+    addInstalledCommand(*this);
     addWineSearch(*this);
     connectHandlers();
     acceptDropsOnFolderFields();

@@ -10,6 +10,7 @@
 #include "windows/history/history_dlg.h"
 #include "windows/history/history_texts.h"
 #include "windows/main/main_form.h"
+#include "windows/main/main_form_installed.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -89,6 +90,8 @@ void TMainForm::ShowHistoryClick() {
         return;
     }
     THistoryDlg history(*journal_, this);
+    connect(&history, &THistoryDlg::installedAsked, this,
+            guarded([this, &history] { showInstalled(*this, &history); }));
     history.exec();
 }
 

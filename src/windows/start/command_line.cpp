@@ -67,6 +67,11 @@ CommandLine readCommandLine(const QByteArrayList& arguments, const QString& star
             } else if (argument == "--preview") {
                 journalCommands.append(QStringLiteral("--preview"));
                 line.request = Request::Preview;
+            } else if (argument == "--installed" || argument == "--remove") {
+                journalCommands.append(textFromBytes(argument));
+                line.request = argument == "--installed" ? Request::ShowInstalled : Request::Remove;
+            } else if (argument == "--force") {
+                line.removeAnyway = true;
             } else if (argument == "--undo" || argument.startsWith("--undo=")) {
                 // "--undo N" or "--undo=N".
                 QByteArray number = argument.mid(argument.indexOf('=') + 1);
@@ -104,11 +109,21 @@ CommandLine readCommandLine(const QByteArrayList& arguments, const QString& star
         if (given.size() == 2)
             line.previewEntry = textFromBytes(given[1]);
         line.archives.clear();
+    } else if (line.request == Request::Remove) {
+        if (given.isEmpty())
+            return refused(
+                QCoreApplication::translate("CommandLine", "--remove には削除するファイルを指定します"),
+                true);
+        line.removeFiles = line.archives;
+        line.archives.clear();
     } else if (windowless && !line.archives.isEmpty()) {
         return refused(QCoreApplication::translate("CommandLine", "%1 にはアーカイブを指定できません")
                            .arg(journalCommands.front()),
                        true);
     }
+    if (line.removeAnyway && line.request != Request::Remove)
+        return refused(QCoreApplication::translate("CommandLine", "--force は --remove と一緒に使います"),
+                       true);
     line.windowless = windowless;
     return line;
 }
@@ -122,6 +137,7 @@ QString usageText() {
         "CommandLine", "使い方: ostrilo [アーカイブ...]\n"
                        "        ostrilo --history | --undo N\n"
                        "        ostrilo --preview アーカイブ [項目]\n"
+                       "        ostrilo --installed | --remove [--force] ファイル...\n"
                        "        ostrilo --find-postpet\n"
                        "        ostrilo --version | --help\n"
                        "\n"
@@ -141,6 +157,17 @@ QString usageText() {
                        "             ときだけ 0 で終了します\n"
                        "  --preview アーカイブ 項目\n"
                        "             アーカイブのそのテキスト項目を UTF-8 にして表示します\n"
+                       "  --installed\n"
+                       "             PostPet のフォルダのファイルを1行ずつ表示します: 種別、\n"
+                       "             フォルダ、名前、状態 (導入時のまま、変更あり、Ostrilo以外)\n"
+                       "             と、そのファイルを書いた回の番号\n"
+                       "  --remove ファイル...\n"
+                       "             ファイルを削除します。解凍したときのままのファイルは、\n"
+                       "             その解凍が置き換えたファイルに戻します。削除は履歴に\n"
+                       "             1回として残り、--undo で元に戻せます。すべて削除したときだけ\n"
+                       "             0 で終了します\n"
+                       "  --force    --remove で、解凍の後で変更されたファイルや Ostrilo が\n"
+                       "             書いたのではないファイルも削除します\n"
                        "  --find-postpet\n"
                        "             Wine の中の PostPet フォルダを1行ずつ表示します: ツール、\n"
                        "             プレフィックス、Linux のパス、Windows のパス (タブ区切り)。\n"

@@ -12,8 +12,8 @@
 #include "extraction/run_texts.h"
 #include "extraction/text_encoding.h"
 #include "history/journal.h"
-#include "settings/settings_key.h"
 #include "windows/preview/preview_texts.h"
+#include "windows/start/settings_folders.h"
 
 #include <QCoreApplication>
 
@@ -31,26 +31,6 @@ void write(std::FILE* file, const QString& text) {
 void writeFailure(std::FILE* err, const QString& archive, const QString& message) {
     write(err, QStringLiteral("ostrilo: ") + terminalText(archive) + QStringLiteral(": ") + message +
                    QLatin1Char('\n'));
-}
-
-// The folders as the main window starts with them: its copy box is ticked
-// at every start, so snacks are copied. Unreadable settings leave the
-// folders empty and say why in `whyUnreadable`.
-PreviewFolders foldersFromSettings(QString& whyUnreadable) {
-    PreviewFolders folders;
-    folders.copySnacks = true;
-    try {
-        const SettingsKey key;
-        if (key.exists(QStringLiteral("PPPATH")))
-            folders.postPetFolder = key.read(QStringLiteral("PPPATH"));
-        if (key.exists(QStringLiteral("SHPATH")))
-            folders.storeFolder = key.read(QStringLiteral("SHPATH"));
-    } catch (const Exception& failure) {
-        whyUnreadable =
-            QCoreApplication::translate("ArchivePreview", "設定ファイル %1 を読み込めません（%2）")
-                .arg(terminalText(settingsFilePath()), failure.message());
-    }
-    return folders;
 }
 
 // The refusal the terminal reports: with settings that cannot be read, no

@@ -13,6 +13,7 @@
 #include "windows/start/command_line.h"
 #include "windows/start/find_postpet_command.h"
 #include "windows/start/graphical_display.h"
+#include "windows/start/installed_commands.h"
 #include "windows/start/journal_commands.h"
 #include "windows/start/preview_commands.h"
 #include "windows/start/program_language.h"
@@ -68,6 +69,12 @@ int answerOnTerminal(int argc, char** argv, CommandLine line) {
                        : printPreview(line.previewArchive, stdout, stderr);
         return line.request == CommandLine::Request::Undo ? printUndo(line.undoRun, stdout, stderr)
                                                           : printHistory(stdout, stderr);
+    case CommandLine::Request::ShowInstalled:
+        QCoreApplication::setApplicationName(kAppTitle);
+        return printInstalled(stdout, stderr);
+    case CommandLine::Request::Remove:
+        QCoreApplication::setApplicationName(kAppTitle);
+        return printRemoval(line.removeFiles, line.removeAnyway, stdout, stderr);
     case CommandLine::Request::FindPostPet:
         return printFoundPostPet(winePlacesFromEnvironment(), stdout, stderr);
     case CommandLine::Request::Refuse:

@@ -110,6 +110,44 @@ TEST(CommandLineTest, WhatIsAnsweredOnTheTerminalNeedsNoDisplayEvenWhenRefused) 
             << arguments.join(' ').toStdString();
 }
 
+TEST(CommandLineTest, ReadsTheInstalledListAndRemoval) {
+    struct Case {
+        QByteArrayList arguments;
+        Request request;
+        QStringList removeFiles;
+        bool anyway;
+        QString refusal;
+    };
+    const Case table[] = {
+        {{"--installed"}, Request::ShowInstalled, {}, false, {}},
+        {{"--remove", "a.pac", "/pp/おやつ/b.pac"},
+         Request::Remove,
+         {"/start/a.pac", "/pp/おやつ/b.pac"},
+         false,
+         {}},
+        {{"--force", "--remove", "--", "-a.pac"}, Request::Remove, {"/start/-a.pac"}, true, {}},
+        {{"--remove"}, Request::Refuse, {}, false, "--remove には削除するファイルを指定します"},
+        {{"--installed", "a.pac"}, Request::Refuse, {}, false, "--installed にはアーカイブを指定できません"},
+        {{"--installed", "--force"}, Request::Refuse, {}, false, "--force は --remove と一緒に使います"},
+        {{"--force", "a.zip"}, Request::Refuse, {}, false, "--force は --remove と一緒に使います"},
+        {{"--remove", "a.pac", "--history"},
+         Request::Refuse,
+         {},
+         false,
+         "--remove と --history は一緒に使えません"},
+    };
+    for (const Case& c : table) {
+        const CommandLine line = readCommandLine(c.arguments, "/start");
+        const std::string what = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(line.request, c.request) << what;
+        EXPECT_EQ(line.removeFiles, c.removeFiles) << what;
+        EXPECT_EQ(line.removeAnyway, c.anyway && c.request == Request::Remove) << what;
+        EXPECT_EQ(line.refusal, c.refusal) << what;
+        EXPECT_TRUE(line.archives.isEmpty()) << what;
+        EXPECT_TRUE(line.windowless || c.request == Request::Refuse) << what;
+    }
+}
+
 TEST(CommandLineTest, AnArchiveNameThatIsNotUtf8KeepsItsBytes) {
     const CommandLine line = readCommandLine({"\x82\xA0.zip"}, "/start");
     ASSERT_EQ(line.archives.size(), 1);
