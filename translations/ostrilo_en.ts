@@ -1164,10 +1164,12 @@ In Windows: %2</translation>
         </translation>
     </message>
     <message>
-        <source>履歴の使用量</source>
-        <translation>Space used by the history</translation>
         <source>導入済み(&amp;I)...</source>
         <translation>&amp;Installed...</translation>
+    </message>
+    <message>
+        <source>履歴の使用量</source>
+        <translation>Space used by the history</translation>
     </message>
 </context>
 <context>

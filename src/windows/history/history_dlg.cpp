@@ -98,17 +98,15 @@ void THistoryDlg::buildControls() {
     SpaceUsed = place(new ReadableLine(tr("履歴の使用量"), this), "SpaceUsed", 8, 380, 300, 16);
     CloseButton = place(new QPushButton(tr("閉じる"), this), "CloseButton", 437, 376, 75, 25);
     ShowInstalled = place(new QPushButton(tr("導入済み(&I)..."), this), "ShowInstalled", 320, 376, 110, 25);
-    ShowInstalled->setAutoDefault(true);
 
     // A focused button takes Enter as well as Space.
-    for (QPushButton* button : {UndoRun, ForgetRun, ForgetBefore, CloseButton})
+    for (QPushButton* button : {UndoRun, ForgetRun, ForgetBefore, ShowInstalled, CloseButton})
         button->setAutoDefault(true);
-    const QList<QWidget*> tabOrder{Runs,       Files,        UndoRun,   ForgetRun,
-                                   ForgetDate, ForgetBefore, SpaceUsed, CloseButton};
+    // Left to right along the bottom, as the eye reads it.
+    const QList<QWidget*> tabOrder{Runs,         Files,     UndoRun,       ForgetRun,  ForgetDate,
+                                   ForgetBefore, SpaceUsed, ShowInstalled, CloseButton};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
-    setTabOrder(ForgetBefore, ShowInstalled);
-    setTabOrder(ShowInstalled, CloseButton);
 }
 
 void THistoryDlg::connectHandlers() {

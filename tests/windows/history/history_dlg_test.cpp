@@ -364,6 +364,8 @@ TEST_F(HistoryDlgTest, AScreenReaderHearsEachCaptionOnceAndWhatEachPartOfTheDate
     EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog->SpaceUsed)->text(QAccessible::Name),
               QStringLiteral("履歴の使用量"));
     QTest::keyClick(dialog->SpaceUsed, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->ShowInstalled);
+    QTest::keyClick(dialog->ShowInstalled, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), dialog->CloseButton);
 }
 
