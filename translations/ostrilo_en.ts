@@ -394,10 +394,6 @@ Every run is kept in a history, so that what it wrote can be taken back.
 <context>
     <name>FindPostPet</name>
     <message>
-        <source>出力を書き込めません (%1)</source>
-        <translation>Cannot write the output (%1)</translation>
-    </message>
-    <message>
         <source>時間内に探し終えられなかったフォルダがあります</source>
         <translation>Some folders could not be searched in the time allowed</translation>
     </message>

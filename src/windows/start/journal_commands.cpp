@@ -9,43 +9,16 @@
 #include "history/journal.h"
 #include "windows/history/history_texts.h"
 #include "windows/history/recorded_run.h"
+#include "windows/start/terminal_output.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
-#include <cerrno>
-#include <cstring>
 
 namespace ostrilo {
 namespace {
 
 constexpr qint64 kRunsAtOnce = 500;
-
-// Writes the text and flushes it. The error number when the stream did not
-// take all of it (a full disk), else 0.
-int writeText(std::FILE* file, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    errno = 0;
-    const bool written =
-        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), file) == std::size_t(bytes.size());
-    const bool flushed = std::fflush(file) == 0;
-    if (written && flushed && !std::ferror(file))
-        return 0;
-    return errno ? errno : EIO;
-}
-
-// A message of ours may carry a name (a folder) after its first line: the
-// name goes through the terminal's rule, so the message stays on one line.
-QString terminalMessage(const QString& message) {
-    const qsizetype lineEnd = message.indexOf(QLatin1Char('\n'));
-    if (lineEnd < 0)
-        return message;
-    return message.left(lineEnd) + QStringLiteral(": ") + terminalText(QStringView(message).mid(lineEnd + 1));
-}
-
-void writeFailure(std::FILE* err, const QString& message) {
-    writeText(err, QStringLiteral("ostrilo: ") + terminalMessage(message) + QLatin1Char('\n'));
-}
 
 // Writes what `write` puts into its stream. 0, or 1 after saying on `err`
 // that the output could not be written.
@@ -54,12 +27,7 @@ template <typename Write> int writeTo(std::FILE* out, std::FILE* err, Write writ
     QTextStream stream(&text);
     write(stream);
     stream.flush();
-    if (const int error = writeText(out, text)) {
-        writeFailure(err, QCoreApplication::translate("History", "出力を書き込めません (%1)")
-                              .arg(QString::fromLocal8Bit(std::strerror(error))));
-        return 1;
-    }
-    return 0;
+    return writeOutput(out, err, text);
 }
 
 // Whether the user's data folder holds a journal at all. Asked before
