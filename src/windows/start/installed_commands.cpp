@@ -10,6 +10,7 @@
 #include "history/journal.h"
 #include "windows/history/history_texts.h"
 #include "windows/installed/installed_texts.h"
+#include "windows/start/journal_answer.h"
 #include "windows/start/settings_folders.h"
 #include "windows/start/terminal_output.h"
 
@@ -34,10 +35,6 @@ InstalledFolders installedFolders() {
     return {folders.postPetFolder, folders.storeFolder};
 }
 
-bool journalExists() {
-    return QFileInfo::exists(Journal::defaultFolder() + QStringLiteral("/journal.sqlite"));
-}
-
 // Where a file that is listed nowhere would be: in one of the folders, or
 // not a file of them at all.
 bool inListedFolder(const InstalledFolders& folders, const QString& path) {
@@ -48,26 +45,6 @@ bool inListedFolder(const InstalledFolders& folders, const QString& path) {
         if (!folders.postPetFolder.isEmpty() && QDir::cleanPath(folders.postPetFolder + '/' + kind) == folder)
             return true;
     return false;
-}
-
-template <typename Command> int answer(std::FILE* err, Command command) {
-    try {
-        return command();
-    } catch (const Exception& failure) {
-        writeFailure(err, failure.message());
-    } catch (const std::exception& failure) {
-        writeFailure(err, QString::fromLocal8Bit(failure.what()));
-    }
-    return 1;
-}
-
-std::unique_ptr<Journal> openJournal(std::FILE* err) {
-    QString why;
-    std::unique_ptr<Journal> journal = Journal::open(Journal::defaultFolder(), why);
-    if (!journal)
-        writeFailure(err, historyUnavailableText() +
-                              (why.isEmpty() ? QString() : QStringLiteral(" (") + why + QLatin1Char(')')));
-    return journal;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "history/journal.h"
 #include "windows/history/history_texts.h"
 #include "windows/history/recorded_run.h"
+#include "windows/start/journal_answer.h"
 #include "windows/start/terminal_output.h"
 
 #include <QCoreApplication>
@@ -28,34 +29,6 @@ template <typename Write> int writeTo(std::FILE* out, std::FILE* err, Write writ
     write(stream);
     stream.flush();
     return writeOutput(out, err, text);
-}
-
-// Whether the user's data folder holds a journal at all. Asked before
-// opening one, which would create it: a question creates nothing.
-bool journalExists() {
-    return QFileInfo::exists(Journal::defaultFolder() + QStringLiteral("/journal.sqlite"));
-}
-
-// The journal of the user's data folder, or null after saying why not.
-std::unique_ptr<Journal> openJournal(std::FILE* err) {
-    QString why;
-    std::unique_ptr<Journal> journal = Journal::open(Journal::defaultFolder(), why);
-    if (!journal)
-        writeFailure(err, historyUnavailableText() +
-                              (why.isEmpty() ? QString() : QStringLiteral(" (") + why + QLatin1Char(')')));
-    return journal;
-}
-
-// Runs one journal command; a failure it raises is written out and gives 1.
-template <typename Command> int answer(std::FILE* err, Command command) {
-    try {
-        return command();
-    } catch (const Exception& failure) {
-        writeFailure(err, failure.message());
-    } catch (const std::exception& failure) {
-        writeFailure(err, QString::fromLocal8Bit(failure.what()));
-    }
-    return 1;
 }
 
 void appendUndone(QTextStream& out, bool undone) {
