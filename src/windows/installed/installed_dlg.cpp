@@ -356,9 +356,15 @@ void TInstalledDlg::RemoveFileClick() {
             request.agreedDigest = state.digest;
         }
     }
+    applyRemoval({request});
+}
+
+// The list is read again whatever the removal did, so it shows the files as
+// they now stand before the result or the failure is told.
+void TInstalledDlg::applyRemoval(const std::vector<RemovalRequest>& requests) {
     RemovalResult result;
     try {
-        result = journal_->remove({request});
+        result = journal_->remove(requests);
     } catch (const Exception& failure) {
         reload();
         ShowError(failure.message());
@@ -394,16 +400,7 @@ void TInstalledDlg::RemoveArchiveClick() {
     if (!planned.asked.isEmpty() && !agreesToRemove(this, planned.asked))
         for (RemovalRequest& request : planned.requests)
             request.agreedDigest.reset();
-    RemovalResult result;
-    try {
-        result = journal_->remove(planned.requests);
-    } catch (const Exception& failure) {
-        reload();
-        ShowError(failure.message());
-        return;
-    }
-    reload();
-    tellRemoval(result);
+    applyRemoval(planned.requests);
 }
 
 void TInstalledDlg::PutBackClick() {

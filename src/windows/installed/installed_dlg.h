@@ -4,6 +4,7 @@
 #pragma once
 
 #include "extraction/installed_listing.h"
+#include "history/journal_removal.h"
 
 #include <QDialog>
 
@@ -71,6 +72,7 @@ private:
     void enableCommands();
     int currentRow(const QTableView* view) const;
     bool journalWritable() const;
+    void applyRemoval(const std::vector<RemovalRequest>& requests);
 
     InstalledFolders folders_;
     Journal* journal_;
