@@ -49,6 +49,31 @@ TEST_F(JournalUpgradeTest, AnUndoTheEarlierReleaseDeferredStillGivesTheOriginalB
     EXPECT_EQ(journal->checkJournal(), QStringList());
 }
 
+// A file an earlier release's run wrote is removed as any run's: what it
+// replaced comes back from the bytes that release kept under a second name,
+// and undoing the removal gives the run's file back.
+TEST_F(JournalUpgradeTest, AFileAnEarlierReleaseWroteIsRemovedAndTheRemovalUndone) {
+    test::writeBytes(cow(), "A");
+    {
+        EarlierReleaseJournal earlier(journalFolder());
+        earlier.keep("O", elsewhere("O"));
+        earlier.write(earlier.run(), cow(), "O", "A", 1);
+    }
+    reopen();
+    RemovalRequest request;
+    request.destination = cow();
+    request.kindFolder = QStringLiteral("おやつ");
+    const RemovalResult removal = journal->remove({request});
+    ASSERT_EQ(removal.steps.size(), 1u);
+    EXPECT_EQ(removal.steps.front().outcome, RemovalStep::Outcome::EarlierBack);
+    EXPECT_EQ(test::contentsOf(cow()), QByteArray("O"));
+    EXPECT_EQ(journal->checkJournal(), QStringList());
+    ASSERT_NE(removal.run, 0);
+    EXPECT_TRUE(journal->undo(removal.run).complete());
+    EXPECT_EQ(test::contentsOf(cow()), QByteArray("A"));
+    EXPECT_EQ(journal->checkJournal(), QStringList());
+}
+
 // The earlier release takes none of this program's locks: while a copy of it
 // may be writing (it holds the journal open), nothing is upgraded or settled,
 // and the history is only read, saying why.
