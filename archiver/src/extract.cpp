@@ -267,8 +267,6 @@ ChosenEntry chooseEntry(OpenArchive& archive, const std::string& name) {
     const ListedEntry* entry = archive.find(name);
     if (!entry)
         return refused(UNZIP32_ERROR_NO_ENTRY, "no entry named " + name);
-    if (!archive.unchangedSinceCheck(entry->index))
-        return refused(UNZIP32_ERROR_ARCHIVE, "the archive changed since it was checked");
 
     std::string fileName(fileNameOf(entry->name));
     if (fileName.empty())
@@ -292,6 +290,11 @@ ExtractResult extractEntry(OpenArchive& archive, const std::string& destination,
     const ChosenEntry chosen = chooseEntry(archive, name);
     if (chosen.result.code != UNZIP32_OK)
         return chosen.result;
+    // Only a write needs the entry's records read again: a file rewritten
+    // in place since the check shows in its times, which the kept archive
+    // compares at every call, and naming writes nothing.
+    if (!archive.unchangedSinceCheck(chosen.entry->index))
+        return fail(UNZIP32_ERROR_ARCHIVE, "the archive changed since it was checked");
 
     if (!makeFolders(destination))
         return fail(UNZIP32_ERROR_DESTINATION, errnoText("cannot create " + destination));

@@ -16,6 +16,7 @@
 #include "unzip32.h"
 
 #include <QCoreApplication>
+#include <charconv>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <zlib.h>
@@ -56,20 +57,25 @@ QDateTime listedTime(std::string_view word) {
     return QDateTime(date, time);
 }
 
+// A word that is wholly a number in `base`; read in place, as the times
+// are, for each of thousands of entries.
+template <typename Number> std::optional<Number> wholeNumber(std::string_view word, int base) {
+    Number value{};
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, base);
+    if (word.empty() || error != std::errc() || end != word.data() + word.size())
+        return std::nullopt;
+    return value;
+}
+
 PreviewEntry listedEntry(const ListingEntries& listing, std::size_t i) {
     PreviewEntry entry;
     entry.name = listing.names[i];
     entry.sizeWord = listing.sizes[i];
-    bool isNumber = false;
-    const qint64 size = QByteArray::fromStdString(entry.sizeWord).toLongLong(&isNumber);
-    if (isNumber && size >= 0)
+    if (const auto size = wholeNumber<qint64>(entry.sizeWord, 10); size && *size >= 0)
         entry.size = size;
     entry.modified = listedTime(listing.modified[i]);
-    const QByteArray crc = QByteArray::fromStdString(listing.crcs[i]);
-    bool isCrc = false;
-    const quint32 value = crc.toUInt(&isCrc, 16);
-    if (isCrc && crc.size() == 8)
-        entry.crc = value;
+    if (listing.crcs[i].size() == 8)
+        entry.crc = wholeNumber<quint32>(listing.crcs[i], 16);
     return entry;
 }
 

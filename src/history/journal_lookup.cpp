@@ -94,12 +94,16 @@ std::optional<JournalWriter> Journal::writerOf(const QString& destination, const
     try {
         // A record whose bytes were since replaced by someone else names the
         // file no longer: only the digest of what stands there now counts.
-        SqliteStatement query =
-            d_->db->prepare("SELECT writes.run, runs.started, writes.archive FROM writes JOIN runs ON "
-                            "runs.number = writes.run "
-                            "WHERE writes.destination = ? AND writes.state = ? AND writes.after = ? "
-                            "ORDER BY writes.id DESC LIMIT 1");
-        query.bind(1, bytesFromText(destination)).bind(2, qint64(WriteState::Done)).bindText(3, digest);
+        // The state is written into the text, not bound: a bound value
+        // that a partial index's condition could match makes SQLite plan
+        // the statement again at each step, and the preview asks this of
+        // thousands of files.
+        SqliteStatement query = d_->db->prepare(
+            journalSql("SELECT writes.run, runs.started, writes.archive FROM writes JOIN runs ON "
+                       "runs.number = writes.run "
+                       "WHERE writes.destination = ? AND writes.state = $done AND writes.after = ? "
+                       "ORDER BY writes.id DESC LIMIT 1"));
+        query.bind(1, bytesFromText(destination)).bindText(2, digest);
         if (!query.step())
             return std::nullopt;
         JournalWriter writer;
