@@ -796,6 +796,10 @@ Every run is kept in a history, so that what it wrote can be taken back.
         <source>%1 × %2 ピクセルの画像は大きすぎて表示できません</source>
         <translation>The picture of %1 × %2 pixels is too large to show</translation>
     </message>
+    <message>
+        <source>読み込んでいます…</source>
+        <translation>Reading…</translation>
+    </message>
 </context>
 <context>
     <name>ostrilo::FaceDialog</name>
