@@ -495,6 +495,11 @@ Every run is kept in a history, so that what it wrote can be taken back.
         <source>%1 (%2)。終わるまで待っています</source>
         <translation>%1 (%2); waiting until it is done</translation>
     </message>
+    <message>
+        <source>削除</source>
+        <comment>what a removal did to a file</comment>
+        <translation>Removed</translation>
+    </message>
 </context>
 <context>
     <name>Installed</name>
@@ -976,12 +981,12 @@ In Windows: %2</translation>
         <translation>File name</translation>
     </message>
     <message>
-        <source>新規/置換</source>
-        <translation>New/Replaced</translation>
-    </message>
-    <message>
         <source>状態</source>
         <translation>State</translation>
+    </message>
+    <message>
+        <source>新規/置換/削除</source>
+        <translation>New/Replaced/Removed</translation>
     </message>
 </context>
 <context>

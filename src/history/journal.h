@@ -25,6 +25,9 @@ struct JournalFile {
     QString kindFolder;  // the kind folder's name; empty for a snack copy
     QString destination; // the written file's full path, as name_text keeps it
     bool replaced = false;
+    // The write left no file where one stood: a removal's, when no earlier
+    // file came back in its place.
+    bool removed = false;
     bool storeCopy = false;
     bool undone = false;
 };

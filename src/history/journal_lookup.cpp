@@ -62,9 +62,11 @@ qint64 Journal::runCount() const {
 std::vector<JournalFile> Journal::files(qint64 runNumber) const {
     std::vector<JournalFile> result;
     try {
+        // A finished write with no bytes after it removed its file; a
+        // pending one has no bytes after it yet.
         SqliteStatement query = d_->db->prepare(
-            "SELECT archive, entry, kind_folder, destination, replaced, store_copy, state FROM writes "
-            "WHERE run = ? ORDER BY id");
+            journalSql("SELECT archive, entry, kind_folder, destination, replaced, store_copy, state, "
+                       "after IS NULL AND state IN ($done, $undone) FROM writes WHERE run = ? ORDER BY id"));
         query.bind(1, runNumber);
         while (query.step()) {
             JournalFile file;
@@ -75,6 +77,7 @@ std::vector<JournalFile> Journal::files(qint64 runNumber) const {
             file.replaced = query.integer(4) != 0;
             file.storeCopy = query.integer(5) != 0;
             file.undone = query.integer(6) == int(WriteState::Undone);
+            file.removed = query.integer(7) != 0;
             result.push_back(std::move(file));
         }
     } catch (const SqliteFailure&) {
