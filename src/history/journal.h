@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "base/exception.h"
 #include "history/journal_removal.h"
 #include "history/live_write.h"
 
@@ -88,6 +89,13 @@ struct JournalWait {
 
 // Why a step gave up: another copy of the program held the file too long.
 QString busyText();
+
+// What beginWrite throws when it gave up so (its message is busyText()):
+// the file is another copy's for now, and nothing about it went wrong.
+class JournalBusy : public Exception {
+public:
+    JournalBusy() : Exception(busyText()) {}
+};
 
 struct UndoResult {
     std::vector<UndoStep> steps;
