@@ -101,20 +101,28 @@ std::optional<JournalWriter> Journal::writerOf(const QString& destination, const
         // that a partial index's condition could match makes SQLite plan
         // the statement again at each step, and the preview asks this of
         // thousands of files.
-        SqliteStatement query = d_->db->prepare(
-            journalSql("SELECT writes.run, runs.started, writes.archive FROM writes JOIN runs ON "
-                       "runs.number = writes.run "
-                       "WHERE writes.destination = ? AND writes.state = $done AND writes.after = ? "
-                       "ORDER BY writes.id DESC LIMIT 1"));
+        if (!d_->writerQuery)
+            d_->writerQuery.emplace(
+                *d_->db, journalSql("SELECT writes.run, runs.started, writes.archive FROM writes JOIN runs "
+                                    "ON runs.number = writes.run WHERE writes.destination = ? AND "
+                                    "writes.state = $done AND writes.after = ? "
+                                    "ORDER BY writes.id DESC LIMIT 1")
+                             .constData());
+        SqliteStatement& query = *d_->writerQuery;
+        query.reset();
         query.bind(1, bytesFromText(destination)).bindText(2, digest);
-        if (!query.step())
-            return std::nullopt;
-        JournalWriter writer;
-        writer.run = query.integer(0);
-        writer.when = QDateTime::fromMSecsSinceEpoch(query.integer(1)).toLocalTime();
-        writer.archive = textFromBytes(query.bytes(2));
+        std::optional<JournalWriter> writer;
+        if (query.step()) {
+            writer.emplace();
+            writer->run = query.integer(0);
+            writer->when = QDateTime::fromMSecsSinceEpoch(query.integer(1)).toLocalTime();
+            writer->archive = textFromBytes(query.bytes(2));
+        }
+        query.reset();
         return writer;
     } catch (const SqliteFailure&) {
+        if (d_->writerQuery)
+            d_->writerQuery->reset();
         throw Exception(journalFailureText());
     }
 }
