@@ -296,9 +296,14 @@ ExtractResult extractEntry(OpenArchive& archive, const std::string& destination,
     if (!archive.unchangedSinceCheck(chosen.entry->index))
         return fail(UNZIP32_ERROR_ARCHIVE, "the archive changed since it was checked");
 
-    if (!makeFolders(destination))
-        return fail(UNZIP32_ERROR_DESTINATION, errnoText("cannot create " + destination));
+    // The folder is there for all but the first entry of a kind: its
+    // parents are made only when it cannot be opened.
     FileDescriptor dir(::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0 && errno == ENOENT) {
+        if (!makeFolders(destination))
+            return fail(UNZIP32_ERROR_DESTINATION, errnoText("cannot create " + destination));
+        dir.reset(::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
     if (dir.get() < 0)
         return fail(UNZIP32_ERROR_DESTINATION, errnoText("cannot open " + destination));
 
