@@ -37,7 +37,7 @@ for setting in full empty; do
         >"$scratch/$setting/Halgarth/Vennick.ini"
 done
 XDG_CONFIG_HOME="$scratch/full" "$build/ostrilo" --preview "$scratch/many.zip" | sed -n '1p;11p;21p;2p'
-hyperfine -N --warmup 2 --runs 10 --export-markdown "$scratch/preview.md" \
+hyperfine -N --warmup 3 --runs 20 --export-markdown "$scratch/preview.md" \
     -n ostrilo-preview-in-place "env XDG_CONFIG_HOME=$scratch/full $build/ostrilo --preview $scratch/many.zip" \
     -n ostrilo-preview-empty "env XDG_CONFIG_HOME=$scratch/empty $build/ostrilo --preview $scratch/many.zip" \
     -n unzip-l "unzip -l $scratch/many.zip"

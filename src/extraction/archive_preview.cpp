@@ -67,10 +67,12 @@ template <typename Number> std::optional<Number> wholeNumber(std::string_view wo
     return value;
 }
 
-PreviewEntry listedEntry(const ListingEntries& listing, std::size_t i) {
+// Takes the entry's words out of the listing: copied, the names of a large
+// archive cost as much again as reading them.
+PreviewEntry listedEntry(ListingEntries& listing, std::size_t i) {
     PreviewEntry entry;
-    entry.name = listing.names[i];
-    entry.sizeWord = listing.sizes[i];
+    entry.name = std::move(listing.names[i]);
+    entry.sizeWord = std::move(listing.sizes[i]);
     if (const auto size = wholeNumber<qint64>(entry.sizeWord, 10); size && *size >= 0)
         entry.size = size;
     entry.modified = listedTime(listing.modified[i]);
@@ -230,7 +232,7 @@ ArchivePreview readArchivePreview(const QString& archive, const PreviewFolders& 
     }
     QByteArray text;
     library->unZipWhole(listCommand(archive), text);
-    const ListingEntries listing = ReadListing(std::string_view(text.constData(), std::size_t(text.size())));
+    ListingEntries listing = ReadListing(std::string_view(text.constData(), std::size_t(text.size())));
     preview.entries.reserve(listing.names.size());
     for (std::size_t i = 0; i < listing.names.size(); ++i) {
         PreviewEntry entry = listedEntry(listing, i);
