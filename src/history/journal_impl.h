@@ -97,6 +97,16 @@ struct Journal::Impl {
     // the recorded files (an extraction's of a process that is gone, an
     // undo's) are removed. Only while alone, as the upgrade is.
     void settleEarlierRelease();
+    // The next finished write of the record's file, if any, and whether it
+    // can take over what stood before the record: only when its before is
+    // the record's after. A change by something else between the two is
+    // what its undo gives back, and stays.
+    struct NextWrite {
+        qint64 id = 0;
+        std::optional<QString> before;
+        bool carries = false;
+    };
+    std::optional<NextWrite> nextWrite(const WriteRecord& record) const;
     // The later write `later` of the same file takes over what stood before
     // `record`, so that undoing it gives that back, and the undos that waited
     // on `record` wait on it; the caller holds the destination, inside a
