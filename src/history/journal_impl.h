@@ -74,10 +74,11 @@ struct Journal::Impl {
     std::optional<WriteRecord> record(qint64 id) const;
     // Settles a record whose writer or undoer is gone, from what stands at
     // its destination; the caller holds the destination. A pending write
-    // that left its file as it was never happened: the record goes; anything
-    // else was written, and is recorded as done. An undo that put the old
-    // bytes back is recorded as done; otherwise the write stands. Our own
-    // partial files of that writer are removed.
+    // that left its file as it was never happened: the record goes, with its
+    // run when that wrote nothing else; anything else was written, and is
+    // recorded as done. An undo that put the old bytes back is recorded as
+    // done; otherwise the write stands. Our own partial files of that writer
+    // are removed.
     void settle(const WriteRecord& record);
     // Settles every record of the destination whose owner is gone; the
     // caller holds the destination. False when a record of it is still
