@@ -78,6 +78,29 @@ bool byArchive(const Op& op) {
     return op.kind == Op::RemoveArchive || (op.kind != Op::Remove && isRemoval(op) && op.wholeArchive);
 }
 
+// The files a removal of chosen files asks for, and the snacks a put-back
+// asks for (by name), as their steps pick them.
+std::vector<int> chosenFiles(const Op& op) {
+    std::vector<int> files;
+    for (int file = 0; file < 2 * kNames; ++file)
+        if (file == op.pick % (2 * kNames) || (op.more >> file) % 4 == 3)
+            files.push_back(file);
+    return files;
+}
+std::vector<int> chosenNames(const Op& op) {
+    std::vector<int> names;
+    for (int name = 0; name < kNames; ++name)
+        if (name == op.pick % kNames || (op.more >> name) % 2 == 1)
+            names.push_back(name);
+    return names;
+}
+
+// A removal or a put-back is over in a few milliseconds: killed by time,
+// within a quarter of a run's range.
+int removalDelayUs(const Op& op) {
+    return op.delayUs / 4;
+}
+
 std::string describe(const Op& op) {
     static const char* const names[] = {"run",
                                         "undo",
@@ -106,19 +129,28 @@ std::string describe(const Op& op) {
     }
     if (isRun(op.kind) && op.overChanges)
         out << " over the user's changes";
-    if (op.archives.empty() || op.kind == Op::RunBesideUndo || isRemoval(op))
+    if (isRemoval(op) && !byArchive(op)) {
+        out << " files";
+        for (const int file : chosenFiles(op))
+            out << ' ' << file;
+    } else if (isRemoval(op)) {
+        out << " run #" << op.pick << " archive #" << op.more;
+    } else if (op.kind == Op::PutBack || op.kind == Op::KilledPutBack) {
+        out << " snacks ";
+        for (const int name : chosenNames(op))
+            out << char('a' + name);
+    } else if (op.archives.empty() || op.kind == Op::RunBesideUndo) {
         out << " #" << op.pick;
-    if (isRemoval(op)) {
-        out << (byArchive(op) ? " archive " : " files +") << op.more % 64;
-        if (op.agreed)
-            out << " agreed";
     }
-    if (op.kind == Op::PutBack || op.kind == Op::KilledPutBack)
-        out << " names " << op.more % 8;
+    if (op.kind == Op::RemovalBesideUndo)
+        out << " beside undo #" << op.more / 64;
+    if (isRemoval(op) && op.agreed)
+        out << " agreed";
     if (op.kind == Op::KilledRemoval && op.point != 0)
-        out << " at \"" << kRemovalSteps[op.point] << "\" #" << op.delayUs % 3;
-    else if (op.kind == Op::KilledRun || op.kind == Op::KilledUndo || op.kind == Op::KilledRemoval ||
-             op.kind == Op::KilledPutBack)
+        out << " killed at \"" << kRemovalSteps[op.point] << "\" of its " << op.delayUs % 3 + 1 << ". file";
+    else if (op.kind == Op::KilledRemoval || op.kind == Op::KilledPutBack)
+        out << " after " << removalDelayUs(op) << "us";
+    else if (op.kind == Op::KilledRun || op.kind == Op::KilledUndo)
         out << " after " << op.delayUs << "us";
     return out.str();
 }
@@ -456,10 +488,8 @@ private:
     Removing removingFor(const Op& op) const {
         Removing removing;
         if (!byArchive(op)) {
-            const int chosen = op.pick % (2 * kNames);
-            for (int file = 0; file < 2 * kNames; ++file)
-                if (file == chosen || (op.more >> file) % 4 == 3)
-                    request(removing, file, std::nullopt, std::nullopt, op.agreed);
+            for (const int file : chosenFiles(op))
+                request(removing, file, std::nullopt, std::nullopt, op.agreed);
             return removing;
         }
         const std::optional<int> run = pickRun(op.pick);
@@ -880,7 +910,7 @@ private:
                 ::waitpid(child, nullptr, 0);
             } else {
                 killAfter(startChild([&](Journal& journal) { journal.remove(removing.requests); }),
-                          op.delayUs / 4);
+                          removalDelayUs(op));
             }
             reopen();
             const qint64 run = removalSince(before);
@@ -895,7 +925,6 @@ private:
         }
         case Op::RemovalBesideUndo:
         case Op::RemovalBesideRun: {
-            const Removing removing = removingFor(op);
             Beside beside;
             QStringList paths;
             if (op.kind == Op::RemovalBesideUndo) {
@@ -904,6 +933,7 @@ private:
                 beside.planned = prepare(op, paths);
                 restoreChangedFiles(op, beside.planned);
             }
+            const Removing removing = removingFor(op);
             const qint64 before = newestRun();
             const pid_t child = startChild([&](Journal& journal) { journal.remove(removing.requests); });
             if (beside.undone)
@@ -931,14 +961,10 @@ private:
         }
         case Op::PutBack:
         case Op::KilledPutBack: {
-            std::vector<int> names;
+            const std::vector<int> names = chosenNames(op);
             QStringList copies;
-            for (int name = 0; name < kNames; ++name) {
-                if (name == op.pick % kNames || (op.more >> name) % 2 == 1) {
-                    names.push_back(name);
-                    copies.append(path(2 * name + 1));
-                }
-            }
+            for (const int name : names)
+                copies.append(path(2 * name + 1));
             const QString snacks = root_.path() + "/PostPet/おやつ";
             const qint64 before = newestRun();
             std::optional<PutBackResult> result;
@@ -946,7 +972,7 @@ private:
                 result = journal_->putBack(copies, snacks);
             } else {
                 killAfter(startChild([&](Journal& journal) { journal.putBack(copies, snacks); }),
-                          op.delayUs / 4);
+                          removalDelayUs(op));
                 reopen();
             }
             const qint64 run = result ? result->run : (newestRun() > before ? newestRun() : 0);
@@ -1124,8 +1150,7 @@ private:
     // Every model that agrees with what has been seen: a second copy's steps
     // and a kill leave more than one way the records could stand.
     std::vector<JournalModel> models_{JournalModel()};
-    // Runs that are not installs; numbers are not used again while a run
-    // is listed.
+    // Runs that are not installs; the journal never gives a number twice.
     std::map<qint64, RunKind> kinds_;
     int archives_ = 0;
     int edits_ = 0;
