@@ -78,15 +78,24 @@ public:
         return f.changedByUser ? *f.changedByUser : held(f);
     }
 
-    // What the file holds once every write is undone, in any order: the
+    // What the file may hold once every write is undone, in any order: the
     // newest change by something else that a write was made over, or what
-    // stood before the oldest.
-    Contents everyWriteUndone(int file) const {
+    // stood before the oldest. A change that deleted the file is what an
+    // undo below may give back itself, and take as done: the next such
+    // change down, or what stood before the oldest, may stand instead.
+    std::vector<Contents> everyWriteUndone(int file) const {
+        std::vector<Contents> ends;
         const File& f = files.at(file);
-        for (auto it = f.chain.rbegin(); it != f.chain.rend(); ++it)
-            if (layers.at(*it).over)
-                return *layers.at(*it).over;
-        return f.base;
+        for (auto it = f.chain.rbegin(); it != f.chain.rend(); ++it) {
+            const std::optional<Contents>& over = layers.at(*it).over;
+            if (!over)
+                continue;
+            ends.push_back(*over);
+            if (*over)
+                return ends;
+        }
+        ends.push_back(f.base);
+        return ends;
     }
 
     // `id` names the write when two orders of the same steps are compared.

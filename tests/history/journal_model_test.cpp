@@ -1126,7 +1126,8 @@ private:
         std::map<int, std::set<Contents>> ends;
         for (const JournalModel& model : models_)
             for (int file = 0; file < 2 * kNames; ++file)
-                ends[file].insert(model.everyWriteUndone(file));
+                for (const Contents& end : model.everyWriteUndone(file))
+                    ends[file].insert(end);
         std::vector<int> runs = liveRuns();
         std::mt19937 shuffle(unsigned(runs.size() * 7919 + archives_));
         std::shuffle(runs.begin(), runs.end(), shuffle);
