@@ -125,13 +125,18 @@ public:
         File& f = files.at(layer.file);
         const std::size_t index =
             std::size_t(std::find(f.chain.begin(), f.chain.end(), id) - f.chain.begin());
+        // Covered: the nearest write above not undone takes the undo over
+        // unless something else changed the file between. Else the file
+        // is judged as it stands.
+        bool changedBetween = false;
         for (std::size_t above = index + 1; above < f.chain.size(); ++above) {
-            if (at(f, above).over)
+            changedBetween = changedBetween || at(f, above).over;
+            if (at(f, above).undone)
+                continue;
+            if (changedBetween)
                 return Outcome::LeftChanged;
-            if (!at(f, above).undone) {
-                layer.undone = true;
-                return Outcome::Deferred;
-            }
+            layer.undone = true;
+            return Outcome::Deferred;
         }
         const Contents now = expected(layer.file);
         if (now != layer.bytes && now != givesBack(f, index))
