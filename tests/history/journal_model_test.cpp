@@ -1165,6 +1165,19 @@ std::optional<std::string> playFresh(const std::vector<Op>& ops, bool earlier, b
     return failure;
 }
 
+// A kill lands at a moment of its own each time: a sequence with one is
+// played a few times before it is taken not to fail.
+std::optional<std::string> playFreshAFewTimes(const std::vector<Op>& ops, bool earlier) {
+    const bool timed = std::any_of(ops.begin(), ops.end(), [](const Op& op) {
+        return op.kind == Op::KilledRun || op.kind == Op::KilledUndo || op.kind == Op::KilledPutBack ||
+               (op.kind == Op::KilledRemoval && op.point == 0);
+    });
+    std::optional<std::string> failure;
+    for (int play = 0; play < (timed ? 3 : 1) && !failure; ++play)
+        failure = playFresh(ops, earlier);
+    return failure;
+}
+
 // Drops steps while the sequence still fails, until no single step can go.
 std::vector<Op> shrink(std::vector<Op> ops, bool earlier) {
     for (bool smaller = true; smaller;) {
@@ -1172,7 +1185,7 @@ std::vector<Op> shrink(std::vector<Op> ops, bool earlier) {
         for (std::size_t i = 0; i < ops.size(); ++i) {
             std::vector<Op> without = ops;
             without.erase(without.begin() + std::ptrdiff_t(i));
-            if (playFresh(without, earlier)) {
+            if (playFreshAFewTimes(without, earlier)) {
                 ops = without;
                 smaller = true;
                 break;
@@ -1215,8 +1228,8 @@ TEST(JournalModelTest, RandomSequencesKeepWhatTheUserMustGetBack) {
                    << (earlier ? ", from the earlier release's journal," : "") << " fails: " << *failure
                    << "\n"
                    << original << "shrunk to:\n"
-                   << listing
-                   << "which fails with: " << playFresh(minimal, earlier).value_or("(no longer fails)");
+                   << listing << "which fails with: "
+                   << playFreshAFewTimes(minimal, earlier).value_or("(no longer fails)");
         }
     }
     std::printf("%d sequences (%d ended early at %zu models), %d steps, seed %u, %lld ms\n", sequences,
