@@ -8,7 +8,7 @@ build=${BUILD:-$root/build-bench}
 if [ ! -x "$build/bench_list_folder" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTRILO_BENCHMARKS=ON >/dev/null
 fi
-cmake --build "$build" >/dev/null
+cmake --build "$build" --target benchmarks >/dev/null
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export QT_QPA_PLATFORM=offscreen HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config"

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -97,7 +98,10 @@ void readmeShown(benchmark::State& state) {
     dialog.show();
     for (auto _ : state) {
         dialog.Entries->selectRow(0);
+        QSignalSpy shown(dialog.Contents, &EntryContentsPane::entryShown);
         dialog.Entries->selectRow(kEntries - 1);
+        if (!shown.wait(20000))
+            state.SkipWithError("the readme was never read");
         benchmark::DoNotOptimize(dialog.Contents->Text->viewport()->grab());
         if (dialog.Contents->Text->document()->isEmpty())
             state.SkipWithError("no readme shown");

@@ -495,6 +495,11 @@ Every run is kept in a history, so that what it wrote can be taken back.
         <source>%1 (%2)。終わるまで待っています</source>
         <translation>%1 (%2); waiting until it is done</translation>
     </message>
+    <message>
+        <source>削除</source>
+        <comment>what a removal did to a file</comment>
+        <translation>Removed</translation>
+    </message>
 </context>
 <context>
     <name>Installed</name>
@@ -796,6 +801,10 @@ Every run is kept in a history, so that what it wrote can be taken back.
         <source>%1 × %2 ピクセルの画像は大きすぎて表示できません</source>
         <translation>The picture of %1 × %2 pixels is too large to show</translation>
     </message>
+    <message>
+        <source>読み込んでいます…</source>
+        <translation>Reading…</translation>
+    </message>
 </context>
 <context>
     <name>ostrilo::FaceDialog</name>
@@ -972,12 +981,12 @@ In Windows: %2</translation>
         <translation>File name</translation>
     </message>
     <message>
-        <source>新規/置換</source>
-        <translation>New/Replaced</translation>
-    </message>
-    <message>
         <source>状態</source>
         <translation>State</translation>
+    </message>
+    <message>
+        <source>新規/置換/削除</source>
+        <translation>New/Replaced/Removed</translation>
     </message>
 </context>
 <context>

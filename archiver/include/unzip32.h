@@ -16,10 +16,13 @@
  *       Lists the archive. The listing is UTF-8 text, lines ended by LF:
  *         two header lines;
  *         one line per file entry, in archive order:
- *             NAME SIZE YYYY-MM-DD HH:MM
+ *             NAME SIZE YYYY-MM-DD HH:MM CRC
  *           NAME is the entry's listed name (below) and never holds a space
  *           or a double quote;
  *           SIZE is its uncompressed size in bytes, a decimal integer;
+ *           CRC is the CRC-32 of its bytes as the central directory gives
+ *           it, eight lowercase hexadecimal digits (an extraction checks
+ *           the bytes against it);
  *         two footer lines.
  *       Folder entries, symbolic links and other special entries are not
  *       listed.

@@ -62,27 +62,30 @@ bool ArchiveBytes::read(std::uint64_t offset, void* destination, std::size_t len
         }
         return true;
     }
-    if (offset < window.start || offset + length > window.start + window.bytes.size()) {
+    if (offset < window.start || offset + length > window.start + window.size) {
         // Read ahead only for a reader walking forward: a read far from the
         // window (an end record's candidates, say) costs its own bytes.
         const bool forward = offset >= window.start && offset - window.start < 2 * kWindow;
-        window.bytes.resize(forward ? kWindow : length);
+        if (!window.buffer)
+            window.buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kWindow);
         ssize_t got;
         do
-            got = ::pread(fd_, window.bytes.data(), window.bytes.size(), static_cast<off_t>(offset));
+            got = ::pread(fd_, window.buffer.get(), forward ? kWindow : length, static_cast<off_t>(offset));
         while (got < 0 && errno == EINTR);
-        window.bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        window.size = got > 0 ? static_cast<std::size_t>(got) : 0;
         window.start = offset;
-        if (window.bytes.size() < length)
+        if (window.size < length)
             return false;
     }
-    std::memcpy(out, window.bytes.data() + (offset - window.start), length);
+    std::memcpy(out, window.buffer.get() + (offset - window.start), length);
     return true;
 }
 
 void ArchiveBytes::forgetWindows() {
-    window_ = {};
-    libzipWindow_ = {};
+    for (Window* window : {&window_, &libzipWindow_}) {
+        window->size = 0;
+        window->start = 0;
+    }
 }
 
 zip_source_t* ArchiveBytes::newZipSource(std::uint64_t shownUpTo, std::vector<std::uint8_t> shownTail) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -70,8 +71,12 @@ private:
     int fd_ = -1;
     std::span<const std::uint8_t> memory_;
     std::uint64_t size_ = 0;
+    // Its buffer is made once and kept when the window is forgotten: each
+    // extraction forgets the windows, and a fresh zeroed buffer per call
+    // cost more in page faults than the reads themselves.
     struct Window {
-        std::vector<std::uint8_t> bytes;
+        std::unique_ptr<std::uint8_t[]> buffer;
+        std::size_t size = 0;
         std::uint64_t start = 0;
     };
     bool read(std::uint64_t offset, void* destination, std::size_t length, Window& window);

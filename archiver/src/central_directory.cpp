@@ -10,6 +10,7 @@
 #include <map>
 #include <queue>
 #include <set>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 
@@ -429,7 +430,9 @@ std::optional<CentralDirectory> readCentralDirectory(ArchiveBytes& bytes, const 
     // verdict on them is the same from any end record. Before that, it may
     // refuse one end record and read another that names the same place.
     std::set<DirectoryPlace> read;
-    std::set<std::vector<std::uint8_t>> shownBefore;
+    // Held as strings: GCC 12 at -O3 takes the comparison of byte vectors
+    // for an overread and refuses to build.
+    std::set<std::string> shownBefore;
     // Made lean, read by libzip, read by the library: a directory costs
     // three times its size at most, and whatever libzip refused on sight
     // once more.
@@ -439,7 +442,7 @@ std::optional<CentralDirectory> readCentralDirectory(ArchiveBytes& bytes, const 
         if (!filled[i] || place.size > budget || read.contains(place))
             continue;
         // What libzip is shown of the end record: its bytes and its locator's.
-        std::vector<std::uint8_t> shownRecords(tail.data() + at, tail.data() + at + kEndSize - 2);
+        std::string shownRecords(reinterpret_cast<const char*>(tail.data() + at), kEndSize - 2);
         if (zip64) {
             shownRecords.resize(shownRecords.size() + kZip64LocatorSize);
             if (!bytes.read(tailStart + at - kZip64LocatorSize, shownRecords.data() + kEndSize - 2,

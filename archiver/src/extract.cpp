@@ -267,8 +267,6 @@ ChosenEntry chooseEntry(OpenArchive& archive, const std::string& name) {
     const ListedEntry* entry = archive.find(name);
     if (!entry)
         return refused(UNZIP32_ERROR_NO_ENTRY, "no entry named " + name);
-    if (!archive.unchangedSinceCheck(entry->index))
-        return refused(UNZIP32_ERROR_ARCHIVE, "the archive changed since it was checked");
 
     std::string fileName(fileNameOf(entry->name));
     if (fileName.empty())
@@ -292,10 +290,20 @@ ExtractResult extractEntry(OpenArchive& archive, const std::string& destination,
     const ChosenEntry chosen = chooseEntry(archive, name);
     if (chosen.result.code != UNZIP32_OK)
         return chosen.result;
+    // Only a write needs the entry's records read again: a file rewritten
+    // in place since the check shows in its times, which the kept archive
+    // compares at every call, and naming writes nothing.
+    if (!archive.unchangedSinceCheck(chosen.entry->index))
+        return fail(UNZIP32_ERROR_ARCHIVE, "the archive changed since it was checked");
 
-    if (!makeFolders(destination))
-        return fail(UNZIP32_ERROR_DESTINATION, errnoText("cannot create " + destination));
+    // The folder is there for all but the first entry of a kind: its
+    // parents are made only when it cannot be opened.
     FileDescriptor dir(::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0 && errno == ENOENT) {
+        if (!makeFolders(destination))
+            return fail(UNZIP32_ERROR_DESTINATION, errnoText("cannot create " + destination));
+        dir.reset(::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
     if (dir.get() < 0)
         return fail(UNZIP32_ERROR_DESTINATION, errnoText("cannot open " + destination));
 

@@ -20,8 +20,10 @@ struct ExtractResult {
 ExtractResult extractEntry(OpenArchive& archive, const std::string& destination, const std::string& name);
 
 // What extractEntry would answer for `name` on success, or the error it
-// would give for this archive and name, with nothing written: the -n
-// command of the library's contract.
+// would give for this archive and name as it was checked, with nothing
+// written: the -n command of the library's contract. Unlike an extraction,
+// it does not read the entry's records again (the kept archive's times
+// tell a file changed on disk).
 ExtractResult nameToBeWritten(OpenArchive& archive, const std::string& name);
 
 } // namespace unzip32

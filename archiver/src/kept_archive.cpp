@@ -39,9 +39,16 @@ int openRegularFile(const std::string& path, struct stat& file) {
 } // namespace
 
 OpenArchive* KeptArchive::get(const std::string& path) {
-    // The file is identified by the descriptor it is read through, so a
-    // file replaced between the look and the read cannot pass for the old.
+    // The kept archive is read through its own descriptor: when the path
+    // still names that very file, unchanged, nothing needs opening. The
+    // preview asks this once for each of thousands of entries.
     struct stat file {};
+    if (archive_ && path_ == path && ::stat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode) &&
+        sameFile(file_, file))
+        return archive_.get();
+    // Otherwise the file is identified by the descriptor it is read through,
+    // so a file replaced between the look and the read cannot pass for the
+    // old.
     const int fd = openRegularFile(path, file);
     if (fd < 0)
         return nullptr;

@@ -157,7 +157,7 @@ const std::vector<ListedEntry>& OpenArchive::entries() {
     for (zip_uint64_t i = 0; i < directory_.records.size(); ++i) {
         if (std::optional<std::string> name = listedNameAt(zip_, i, directory_.records[i])) {
             names.push_back(std::move(*name));
-            entries.push_back({i, {}, directory_.records[i].size, 0});
+            entries.push_back({i, {}, directory_.records[i].size, 0, directory_.records[i].crc});
         }
     }
     names_ = distinctNames(std::move(names));

@@ -24,6 +24,7 @@ struct ListedEntry {
     std::string_view name;
     zip_uint64_t size;
     std::time_t modified;
+    std::uint32_t crc; // as the central directory gives it
 };
 
 // One archive opened by libzip, with what the library works out about it

@@ -4,6 +4,7 @@
 #include "extraction/archive_preview.h"
 
 #include "base/exception.h"
+#include "base/file_descriptor.h"
 #include "base/name_text.h"
 #include "base/paths.h"
 #include "extraction/archiver_commands.h"
@@ -15,7 +16,10 @@
 #include "unzip32.h"
 
 #include <QCoreApplication>
+#include <charconv>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 namespace ostrilo {
 namespace {
@@ -53,15 +57,25 @@ QDateTime listedTime(std::string_view word) {
     return QDateTime(date, time);
 }
 
+// A word that is wholly a number in `base`; read in place, as the times
+// are, for each of thousands of entries.
+template <typename Number> std::optional<Number> wholeNumber(std::string_view word, int base) {
+    Number value{};
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, base);
+    if (word.empty() || error != std::errc() || end != word.data() + word.size())
+        return std::nullopt;
+    return value;
+}
+
 PreviewEntry listedEntry(const ListingEntries& listing, std::size_t i) {
     PreviewEntry entry;
     entry.name = listing.names[i];
     entry.sizeWord = listing.sizes[i];
-    bool isNumber = false;
-    const qint64 size = QByteArray::fromStdString(entry.sizeWord).toLongLong(&isNumber);
-    if (isNumber && size >= 0)
+    if (const auto size = wholeNumber<qint64>(entry.sizeWord, 10); size && *size >= 0)
         entry.size = size;
     entry.modified = listedTime(listing.modified[i]);
+    if (listing.crcs[i].size() == 8)
+        entry.crc = wholeNumber<quint32>(listing.crcs[i], 16);
     return entry;
 }
 
@@ -83,14 +97,16 @@ QString runRefusal(const QString& archive, const PreviewFolders& folders, const 
 // preview's largest allowance, so that looking never fills the cache.
 class EntryDigest {
 public:
-    EntryDigest(const ArchiverLibrary& library, const QString& archive, const std::string& entry)
-        : library_(library), archive_(archive), entry_(entry) {}
+    EntryDigest(const ArchiverLibrary& library, const QString& archive, const std::string& entry,
+                const PreviewScratch* scratch)
+        : library_(library), archive_(archive), entry_(entry), scratch_(scratch) {}
 
     std::optional<QString> get() {
-        if (!asked_) {
+        if (!asked_ && scratch_) {
             asked_ = true;
             int code = 0;
-            if (const auto extracted = ExtractedEntry::extract(library_, archive_, entry_, code)) {
+            if (const auto extracted =
+                    ExtractedEntry::extractInto(*scratch_, library_, archive_, entry_, code)) {
                 const FileState state = fileStateAt(bytesFromText(extracted->path()));
                 if (state.kind == FileState::Kind::File)
                     digest_ = state.digest;
@@ -103,9 +119,32 @@ private:
     const ArchiverLibrary& library_;
     const QString& archive_;
     const std::string& entry_;
+    const PreviewScratch* scratch_;
     bool asked_ = false;
     std::optional<QString> digest_;
 };
+
+// Read in pieces: the file may be as large as the largest entry compared.
+std::optional<quint32> crcOfFile(const QString& path) {
+    const FileDescriptor fd(::open(bytesFromText(path).constData(), O_RDONLY | O_CLOEXEC));
+    uLong crc = crc32_z(0, nullptr, 0);
+    if (fd.get() < 0 || !readInPieces(fd.get(), [&crc](QByteArrayView piece) {
+            crc = crc32_z(crc, reinterpret_cast<const Bytef*>(piece.data()), std::size_t(piece.size()));
+            return true;
+        }))
+        return std::nullopt;
+    return quint32(crc);
+}
+
+// Whether the file of the entry's size standing at `destination` holds the
+// entry's bytes. A CRC-32 that differs settles it without extracting
+// anything; one that matches could be chance, and the bytes decide.
+bool holdsEntryBytes(const QString& destination, const PreviewEntry& entry, EntryDigest& digest,
+                     const QString& standingDigest) {
+    if (entry.crc && crcOfFile(destination) != entry.crc)
+        return false;
+    return digest.get() == standingDigest;
+}
 
 // Something stands at the path that is no folder: a file, a link to one,
 // a dangling link.
@@ -145,7 +184,7 @@ std::optional<WriteEffect> effectAt(const QString& destination, const PreviewEnt
     struct stat st {};
     if (entry.size && *entry.size <= kPictureLimit &&
         ::stat(bytesFromText(destination).constData(), &st) == 0 && st.st_size == *entry.size &&
-        digest.get() == state.digest)
+        holdsEntryBytes(destination, entry, digest, state.digest))
         effect.change = WriteEffect::Change::Same;
     return effect;
 }
@@ -213,7 +252,7 @@ ArchivePreview readArchivePreview(const QString& archive, const PreviewFolders& 
 }
 
 void previewWrites(const ArchivePreview& preview, PreviewEntry& entry, const PreviewFolders& folders,
-                   const ArchiverLibrary& library, bool recorded) {
+                   const ArchiverLibrary& library, bool recorded, const PreviewScratch* scratch) {
     if (entry.effectsKnown)
         return;
     entry.effectsKnown = true;
@@ -234,7 +273,7 @@ void previewWrites(const ArchivePreview& preview, PreviewEntry& entry, const Pre
         entry.problem = kExtractFailed;
         return;
     }
-    EntryDigest digest(library, preview.archive, entry.name);
+    EntryDigest digest(library, preview.archive, entry.name, scratch);
     entry.target = effectAt(joinPath(folder, name), entry, digest, recorded, false, entry.problem);
     if (!entry.target || *entry.kind != PluginKind::Snack || !folders.copySnacks)
         return;
@@ -252,8 +291,8 @@ void previewWriters(PreviewEntry& entry, const Journal& journal) {
 }
 
 void previewEffects(const ArchivePreview& preview, PreviewEntry& entry, const PreviewFolders& folders,
-                    const ArchiverLibrary& library, const Journal* journal) {
-    previewWrites(preview, entry, folders, library, journal && journal->writable());
+                    const ArchiverLibrary& library, const Journal* journal, const PreviewScratch* scratch) {
+    previewWrites(preview, entry, folders, library, journal && journal->writable(), scratch);
     if (journal)
         previewWriters(entry, *journal);
 }

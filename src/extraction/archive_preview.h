@@ -15,6 +15,7 @@
 namespace ostrilo {
 
 class ArchiverLibrary;
+class PreviewScratch;
 
 // Where a run would put the entries, as the main window would start it.
 struct PreviewFolders {
@@ -42,7 +43,8 @@ struct PreviewEntry {
     std::string name; // as listed, the name the run extracts by
     std::string sizeWord;
     std::optional<qint64> size;
-    QDateTime modified; // invalid when the listing gives no time
+    QDateTime modified;         // invalid when the listing gives no time
+    std::optional<quint32> crc; // the CRC-32 the listing gives, if any
     // The run's guess; none for an entry the run never asks about.
     std::optional<PluginKind> kind;
     // Why the run could not write this entry; empty when it could.
@@ -79,21 +81,24 @@ ArchivePreview readArchivePreview(const QString& archive, const PreviewFolders& 
 
 // What extracting the entry as guessed would do in the folders, by the
 // run's own rules: the file it would write, found by the library's rule;
-// whether what stands there is the same (sizes first, then bytes, read only
+// whether what stands there is the same (sizes first, then the listed
+// CRC-32 against the file's, then bytes, read only when both match and only
 // for an entry within kPictureLimit), other, or something the run would
 // refuse to write over, with the run's words. `recorded` is whether the run
 // keeps a history (a writable journal): it refuses to replace what the
-// history cannot keep. Reads the library and the files, never a journal,
-// and so may run off the window's thread.
+// history cannot keep. Entries whose bytes must be compared are extracted
+// into `scratch`, one at a time; where none could be made (null), a file of
+// the same size and CRC-32 counts as replaced. Reads the library and the
+// files, never a journal, and so may run off the window's thread.
 void previewWrites(const ArchivePreview& preview, PreviewEntry& entry, const PreviewFolders& folders,
-                   const ArchiverLibrary& library, bool recorded);
+                   const ArchiverLibrary& library, bool recorded, const PreviewScratch* scratch);
 
 // Names the run that wrote each file standing at the entry's destinations.
 void previewWriters(PreviewEntry& entry, const Journal& journal);
 
 // Both of the above; `journal` may be null.
 void previewEffects(const ArchivePreview& preview, PreviewEntry& entry, const PreviewFolders& folders,
-                    const ArchiverLibrary& library, const Journal* journal);
+                    const ArchiverLibrary& library, const Journal* journal, const PreviewScratch* scratch);
 
 // The folder name a kind's entries go into, as text.
 QString kindFolderText(PluginKind kind);

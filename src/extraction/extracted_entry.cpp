@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace ostrilo {
 
@@ -23,6 +24,27 @@ QString previewCacheFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
            QStringLiteral("/Halgarth/Ostrilo");
 }
+
+namespace {
+
+// The extracted file's path in the folder's "entry" subfolder; empty, with
+// the library's error in `code`, when nothing was extracted.
+QString extractedPath(const PreviewScratch& folder, const ArchiverLibrary& library, const QString& archive,
+                      const std::string& entry, int& code) {
+    QByteArray output;
+    const QString destination = folder.path() + QStringLiteral("/entry");
+    code = library.unZip(extractCommand(archive, destination, entry), output);
+    const QByteArray fileName = writtenFileName(output);
+    if (code != UNZIP32_OK)
+        return {};
+    if (fileName.isEmpty()) {
+        code = UNZIP32_ERROR_DESTINATION;
+        return {};
+    }
+    return joinPath(destination, textFromBytes(fileName));
+}
+
+} // namespace
 
 std::unique_ptr<ExtractedEntry> ExtractedEntry::extract(const ArchiverLibrary& library,
                                                         const QString& archive, const std::string& entry,
@@ -33,24 +55,29 @@ std::unique_ptr<ExtractedEntry> ExtractedEntry::extract(const ArchiverLibrary& l
     std::unique_ptr<PreviewScratch> folder = PreviewScratch::make(previewCacheFolder());
     if (!folder)
         return nullptr;
-    QByteArray output;
-    const QString destination = folder->path() + QStringLiteral("/entry");
-    code = library.unZip(extractCommand(archive, destination, entry), output);
-    const QByteArray fileName = writtenFileName(output);
-    if (code != UNZIP32_OK)
+    const QString path = extractedPath(*folder, library, archive, entry, code);
+    if (path.isEmpty())
         return nullptr;
-    if (fileName.isEmpty()) {
-        code = UNZIP32_ERROR_DESTINATION;
-        return nullptr;
-    }
-    const QString path = joinPath(destination, textFromBytes(fileName));
     return std::unique_ptr<ExtractedEntry>(new ExtractedEntry(std::move(folder), path));
+}
+
+std::unique_ptr<ExtractedEntry> ExtractedEntry::extractInto(const PreviewScratch& folder,
+                                                            const ArchiverLibrary& library,
+                                                            const QString& archive, const std::string& entry,
+                                                            int& code) {
+    const QString path = extractedPath(folder, library, archive, entry, code);
+    if (path.isEmpty())
+        return nullptr;
+    return std::unique_ptr<ExtractedEntry>(new ExtractedEntry(nullptr, path));
 }
 
 ExtractedEntry::ExtractedEntry(std::unique_ptr<PreviewScratch> folder, QString path)
     : folder_(std::move(folder)), path_(std::move(path)) {}
 
-ExtractedEntry::~ExtractedEntry() = default;
+ExtractedEntry::~ExtractedEntry() {
+    if (!folder_)
+        ::unlink(bytesFromText(path_).constData());
+}
 
 std::optional<QByteArray> ExtractedEntry::bytes(qint64 limit) const {
     const FileDescriptor fd(::open(bytesFromText(path_).constData(), O_RDONLY | O_CLOEXEC));

@@ -24,6 +24,13 @@ public:
     // The extracted file, or null with the library's error in `code`.
     static std::unique_ptr<ExtractedEntry> extract(const ArchiverLibrary& library, const QString& archive,
                                                    const std::string& entry, int& code);
+    // The same into a folder that outlives this object and serves one entry
+    // at a time: the preview compares thousands of entries, and a folder
+    // made and locked for each cost more than the extraction. Only the
+    // extracted file goes with this object.
+    static std::unique_ptr<ExtractedEntry> extractInto(const PreviewScratch& folder,
+                                                       const ArchiverLibrary& library, const QString& archive,
+                                                       const std::string& entry, int& code);
 
     QString path() const { return path_; }
 
@@ -34,7 +41,7 @@ public:
 private:
     ExtractedEntry(std::unique_ptr<PreviewScratch> folder, QString path);
 
-    std::unique_ptr<PreviewScratch> folder_;
+    std::unique_ptr<PreviewScratch> folder_; // null when the folder is not this object's
     QString path_;
 };
 

@@ -176,6 +176,9 @@ private:
     std::optional<qint64> beginWrite(const PlannedWrite& planned) {
         try {
             return in_.journal->beginWrite(journalRun_, planned);
+        } catch (const JournalBusy& busy) {
+            ui_.showError(busy.message() + QLatin1Char('\n') + displayText(planned.destination));
+            return std::nullopt;
         } catch (const Exception&) {
             ui_.showError(
                 keepFailedText(planned.storeCopy, pathExists(planned.destination), planned.destination));

@@ -50,6 +50,7 @@ ListingEntries ReadListing(std::string_view text) {
         if (const std::string_view time = nextWord(line); !time.empty())
             modified.append(" ").append(time);
         entries.modified.push_back(std::move(modified));
+        entries.crcs.emplace_back(nextWord(line));
     }
     return entries;
 }

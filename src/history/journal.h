@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "base/exception.h"
 #include "history/journal_removal.h"
 #include "history/live_write.h"
 
@@ -25,6 +26,9 @@ struct JournalFile {
     QString kindFolder;  // the kind folder's name; empty for a snack copy
     QString destination; // the written file's full path, as name_text keeps it
     bool replaced = false;
+    // The write left no file where one stood: a removal's, when no earlier
+    // file came back in its place.
+    bool removed = false;
     bool storeCopy = false;
     bool undone = false;
 };
@@ -85,6 +89,13 @@ struct JournalWait {
 
 // Why a step gave up: another copy of the program held the file too long.
 QString busyText();
+
+// What beginWrite throws when it gave up so (its message is busyText()):
+// the file is another copy's for now, and nothing about it went wrong.
+class JournalBusy : public Exception {
+public:
+    JournalBusy() : Exception(busyText()) {}
+};
 
 struct UndoResult {
     std::vector<UndoStep> steps;

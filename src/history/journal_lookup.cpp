@@ -62,9 +62,11 @@ qint64 Journal::runCount() const {
 std::vector<JournalFile> Journal::files(qint64 runNumber) const {
     std::vector<JournalFile> result;
     try {
+        // A finished write with no bytes after it removed its file; a
+        // pending one has no bytes after it yet.
         SqliteStatement query = d_->db->prepare(
-            "SELECT archive, entry, kind_folder, destination, replaced, store_copy, state FROM writes "
-            "WHERE run = ? ORDER BY id");
+            journalSql("SELECT archive, entry, kind_folder, destination, replaced, store_copy, state, "
+                       "after IS NULL AND state IN ($done, $undone) FROM writes WHERE run = ? ORDER BY id"));
         query.bind(1, runNumber);
         while (query.step()) {
             JournalFile file;
@@ -75,6 +77,7 @@ std::vector<JournalFile> Journal::files(qint64 runNumber) const {
             file.replaced = query.integer(4) != 0;
             file.storeCopy = query.integer(5) != 0;
             file.undone = query.integer(6) == int(WriteState::Undone);
+            file.removed = query.integer(7) != 0;
             result.push_back(std::move(file));
         }
     } catch (const SqliteFailure&) {
@@ -94,20 +97,32 @@ std::optional<JournalWriter> Journal::writerOf(const QString& destination, const
     try {
         // A record whose bytes were since replaced by someone else names the
         // file no longer: only the digest of what stands there now counts.
-        SqliteStatement query =
-            d_->db->prepare("SELECT writes.run, runs.started, writes.archive FROM writes JOIN runs ON "
-                            "runs.number = writes.run "
-                            "WHERE writes.destination = ? AND writes.state = ? AND writes.after = ? "
-                            "ORDER BY writes.id DESC LIMIT 1");
-        query.bind(1, bytesFromText(destination)).bind(2, qint64(WriteState::Done)).bindText(3, digest);
-        if (!query.step())
-            return std::nullopt;
-        JournalWriter writer;
-        writer.run = query.integer(0);
-        writer.when = QDateTime::fromMSecsSinceEpoch(query.integer(1)).toLocalTime();
-        writer.archive = textFromBytes(query.bytes(2));
+        // The state is written into the text, not bound: a bound value
+        // that a partial index's condition could match makes SQLite plan
+        // the statement again at each step, and the preview asks this of
+        // thousands of files.
+        if (!d_->writerQuery)
+            d_->writerQuery.emplace(
+                *d_->db, journalSql("SELECT writes.run, runs.started, writes.archive FROM writes JOIN runs "
+                                    "ON runs.number = writes.run WHERE writes.destination = ? AND "
+                                    "writes.state = $done AND writes.after = ? "
+                                    "ORDER BY writes.id DESC LIMIT 1")
+                             .constData());
+        SqliteStatement& query = *d_->writerQuery;
+        query.reset();
+        query.bind(1, bytesFromText(destination)).bindText(2, digest);
+        std::optional<JournalWriter> writer;
+        if (query.step()) {
+            writer.emplace();
+            writer->run = query.integer(0);
+            writer->when = QDateTime::fromMSecsSinceEpoch(query.integer(1)).toLocalTime();
+            writer->archive = textFromBytes(query.bytes(2));
+        }
+        query.reset();
         return writer;
     } catch (const SqliteFailure&) {
+        if (d_->writerQuery)
+            d_->writerQuery->reset();
         throw Exception(journalFailureText());
     }
 }

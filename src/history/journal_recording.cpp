@@ -20,12 +20,15 @@ qint64 Journal::beginWrite(qint64& run, const PlannedWrite& write) {
     // Held until the write is finished or abandoned: no other copy keeps,
     // writes or undoes this file meanwhile.
     auto hold = std::make_unique<LockHold>(d_->locks, destinationKey(destination));
-    if (!hold->held())
-        throw Exception(hold->busy() ? busyText() : journalFailureText());
+    if (!hold->held()) {
+        if (hold->busy())
+            throw JournalBusy();
+        throw Exception(journalFailureText());
+    }
     try {
         d_->ensureWhole();
         if (!d_->settleAbandoned(destination))
-            throw Exception(busyText());
+            throw JournalBusy();
     } catch (const SqliteFailure&) {
         throw Exception(journalFailureText());
     }

@@ -83,7 +83,11 @@ TEST_F(Unzip32Test, ListsFileEntriesInArchiveOrderWithTheirSizes) {
     EXPECT_EQ(listedNames(listing.text),
               QByteArrayList({"dog.pac", "sub/room.pac", "my_snack.pac", "日本語.pxr"}));
     EXPECT_TRUE(listing.text.contains("\nsub/room.pac 200000 ")) << listing.text.toStdString();
-    EXPECT_TRUE(listing.text.contains("\ndog.pac 5 "));
+    // The last word is the CRC-32 of the entry's bytes, as its directory
+    // record gives it.
+    const QByteArray dog = listing.text.mid(listing.text.indexOf("\ndog.pac 5 ") + 1);
+    EXPECT_TRUE(dog.startsWith("dog.pac 5 ") && dog.left(dog.indexOf('\n')).endsWith(" 3610a686"))
+        << listing.text.toStdString();
 }
 
 TEST_F(Unzip32Test, NamesWithoutTheUtf8FlagAreDecodedFromCodePage932) {

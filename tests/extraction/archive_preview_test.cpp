@@ -3,6 +3,7 @@
 
 #include "archiver/zip_fixtures.h"
 #include "extraction/archive_preview.h"
+#include "extraction/archive_preview_scratch.h"
 #include "extraction/archiver_library.h"
 #include "extraction/extraction_run.h"
 #include "history/run_fixture.h"
@@ -33,8 +34,9 @@ ArchivePreview previewOf(JournalScratch& scratch, const QString& name,
     const auto library = ArchiverLibrary::load();
     EXPECT_NE(library, nullptr);
     ArchivePreview preview = readArchivePreview(archive, folders, library.get());
+    const auto compared = PreviewScratch::make(scratch.root() + "/cache");
     for (PreviewEntry& entry : preview.entries)
-        previewEffects(preview, entry, folders, *library, &scratch.journal());
+        previewEffects(preview, entry, folders, *library, &scratch.journal(), compared.get());
     return preview;
 }
 
@@ -160,8 +162,44 @@ TEST(ArchivePreviewTest, RefusesWhatTheRunRefusesAndSaysWhy) {
     EXPECT_EQ(noPostPet.reason, "ＰｏｓｔＰｅｔフォルダが見つかりません");
     ASSERT_EQ(noPostPet.entries.size(), 1u);
     PreviewEntry entry = noPostPet.entries[0];
-    previewEffects(noPostPet, entry, folders, *library, nullptr);
+    previewEffects(noPostPet, entry, folders, *library, nullptr, nullptr);
     EXPECT_FALSE(entry.target);
+}
+
+// A file of the entry's size is compared by CRC-32 first: only when that
+// matches is the entry extracted, and then its bytes decide ("plumless" and
+// "buckeroo" share a CRC-32).
+TEST(ArchivePreviewTest, SameSizeFilesAreComparedByCrcBeforeTheirBytes) {
+    const struct Case {
+        const char* standing;
+        Change change;
+        bool extracted;
+    } table[] = {
+        {"plumless", Change::Same, true},
+        {"plumlesz", Change::Replaces, false},
+        {"buckeroo", Change::Replaces, true},
+    };
+    for (const Case& c : table) {
+        JournalScratch scratch;
+        QDir(scratch.postPet()).mkdir("おやつ");
+        QFile standing(scratch.postPet() + "/おやつ/dog.pac");
+        ASSERT_TRUE(standing.open(QIODevice::WriteOnly) && standing.write(c.standing) == 8);
+        standing.close();
+        const QString archive = scratch.downloads() + "/new.zip";
+        test::writeZip(archive, {{"dog.pac", "plumless"}});
+        const PreviewFolders folders{scratch.postPet(), scratch.store(), false};
+        const auto library = ArchiverLibrary::load();
+        ArchivePreview preview = readArchivePreview(archive, folders, library.get());
+        ASSERT_EQ(preview.entries.size(), 1u);
+        const auto compared = PreviewScratch::make(scratch.root() + "/cache");
+        ASSERT_TRUE(compared);
+        PreviewEntry& entry = preview.entries[0];
+        previewEffects(preview, entry, folders, *library, nullptr, compared.get());
+        ASSERT_TRUE(entry.target) << c.standing;
+        EXPECT_EQ(entry.target->change, c.change) << c.standing;
+        // The library makes the folder it extracts into.
+        EXPECT_EQ(QFileInfo::exists(compared->path() + "/entry"), c.extracted) << c.standing;
+    }
 }
 
 TEST(ArchivePreviewTest, DamagedEntryAndMissingStoreAreProblemsOfTheirEntry) {
@@ -175,7 +213,7 @@ TEST(ArchivePreviewTest, DamagedEntryAndMissingStoreAreProblemsOfTheirEntry) {
     ArchivePreview preview = readArchivePreview(archive, folders, library.get());
     ASSERT_EQ(preview.entries.size(), 2u);
     for (PreviewEntry& entry : preview.entries)
-        previewEffects(preview, entry, folders, *library, nullptr);
+        previewEffects(preview, entry, folders, *library, nullptr, nullptr);
     EXPECT_EQ(preview.entries[0].problem, "データが壊れています");
     EXPECT_FALSE(preview.entries[0].target);
     EXPECT_TRUE(preview.entries[1].problem.isEmpty());
@@ -288,7 +326,8 @@ TEST(ArchivePreviewTest, SaysWhatTheRunDoesWhateverStandsInTheWay) {
             ArchivePreview preview = readArchivePreview(archive, folders, library.get());
             ASSERT_EQ(preview.entries.size(), 1u);
             PreviewEntry& entry = preview.entries[0];
-            previewEffects(preview, entry, folders, *library, journal);
+            const auto compared = PreviewScratch::make(scratch.root() + "/cache");
+            previewEffects(preview, entry, folders, *library, journal, compared.get());
 
             test::RecordingRunUi ui;
             ui.replaceAnswer = true;

@@ -48,10 +48,11 @@ TEST(ReadListingTest, CutsLinesAndWordsAsTheReaderShould) {
     }
 }
 
-TEST(ReadListingTest, KeepsTheTimeThatFollowsTheSize) {
-    const ListingEntries entries =
-        ReadListing("h1\nh2\ndog.pac 12 2026-12-17 08:30\nbird.pxr 3\ncat.pac 4  2026-01-02\nf1\nf2\n");
+TEST(ReadListingTest, KeepsTheTimeAndTheCrcThatFollowTheSize) {
+    const ListingEntries entries = ReadListing("h1\nh2\ndog.pac 12 2026-12-17 08:30 3610a686\nbird.pxr 3\n"
+                                               "cat.pac 4  2026-01-02\nf1\nf2\n");
     EXPECT_EQ(entries.modified, Words({"2026-12-17 08:30", "", "2026-01-02"}));
+    EXPECT_EQ(entries.crcs, Words({"3610a686", "", ""}));
 }
 
 } // namespace

@@ -90,7 +90,12 @@ TEST_F(JournalRemovalTest, RemovalByTheFilesStateAndItsUndo) {
             EXPECT_EQ(result.complete(), c.outcome != Outcome::NeedsAgreement) << what;
             if (removed) {
                 EXPECT_EQ(journal->runKind(result.run), RunKind::Removal) << what;
+                // The history says the file went, unless an earlier one came back.
+                const std::vector<JournalFile> listed = journal->files(result.run);
+                ASSERT_EQ(listed.size(), 1u) << what;
+                EXPECT_EQ(listed[0].removed, c.outcome == Outcome::Removed) << what;
                 EXPECT_TRUE(journal->undo(result.run).complete()) << what;
+                EXPECT_EQ(journal->files(result.run).at(0).removed, c.outcome == Outcome::Removed) << what;
                 EXPECT_EQ(contentsOf(path), before) << what;
             }
             // Undo the runs, newest first, for the next case.

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "history/journal_fixture.h"
+#include "history/run_fixture.h"
+#include "support/qt_printers.h"
 
 #include <QDirIterator>
 #include <poll.h>
@@ -187,6 +189,35 @@ TEST_F(JournalTwoCopiesTest, AnUndoWaitingOnAnotherCopyGivesUpAtItsLimit) {
     EXPECT_EQ(undo(first), std::vector{Outcome::KeptByLater});
     EXPECT_EQ(undo(first + 1), std::vector{Outcome::Restored});
     EXPECT_EQ(contentsOf(file()), QByteArray("original"));
+}
+
+// A run that meets a file another copy is writing gives up at its limit,
+// says why and names the file, and leaves it to the other copy: nothing was
+// wrong with keeping what stood there.
+TEST_F(JournalTwoCopiesTest, ARunGivingUpOnAFileAnotherCopyWritesSaysSo) {
+    const QString snack = folder() + "/おやつ/dog.pac";
+    QDir().mkpath(folder() + "/おやつ");
+    writeReplacing(snack, "original");
+    Pipe begun, go;
+    const pid_t writer = writeInAnotherCopy(snack, "other copy", begun, go);
+    ASSERT_TRUE(begun.hear());
+    journal->setWait({300ms, 300ms, {}, {}});
+    const QString archive = root.path() + "/a.zip";
+    writeZip(archive, {{"dog.pac", "this copy"}});
+    RunInputs inputs;
+    inputs.postPetFolder = folder();
+    inputs.journal = journal.get();
+    RecordingRunUi ui;
+    runExtractionOfFiles({archive}, inputs, ui, [] {
+        return ArchiverLibrary::load(
+            {QCoreApplication::applicationDirPath() + "/" + ArchiverLibrary::fileName()});
+    });
+    EXPECT_EQ(ui.boxes.value(0), busyText() + "\n" + displayText(snack));
+    EXPECT_EQ(contentsOf(snack), QByteArray("original"));
+    go.say();
+    EXPECT_TRUE(endedWell(writer));
+    EXPECT_EQ(contentsOf(snack), QByteArray("other copy"));
+    EXPECT_EQ(journal->checkJournal(), QStringList());
 }
 
 // A copy stopped in the middle of a write whose lock file is then removed

@@ -7,6 +7,7 @@
 #include "history/journal.h"
 #include "support/language_param.h"
 #include "support/modal.h"
+#include "support/preview_rows.h"
 #include "support/scoped_settings.h"
 #include "windows/about/about_box.h"
 #include "windows/boxes/message_boxes.h"
@@ -152,9 +153,9 @@ TEST_P(AccessibleNamesTest, PreviewWindowShowingATextAndAPicture) {
     image.save(&png, "PNG");
     test::writeZip(archive, {{"dog.pac", "dog"}, {"readme.txt", "hello"}, {"dog.png", png.data()}});
     TPreviewDlg preview(archive, {folder.path(), {}, false}, nullptr, [] { return ArchiverLibrary::load(); });
-    preview.Entries->selectRow(1);
+    test::selectPreviewRow(preview, 1);
     expectAllNamed(&preview);
-    preview.Entries->selectRow(2);
+    test::selectPreviewRow(preview, 2);
     expectAllNamed(&preview);
 }
 

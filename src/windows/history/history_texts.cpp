@@ -75,6 +75,8 @@ QString fileNameText(const JournalFile& file, NameRule shown) {
 }
 
 QString fileStateText(const JournalFile& file) {
+    if (file.removed)
+        return QCoreApplication::translate("History", "削除", "what a removal did to a file");
     return file.replaced ? QCoreApplication::translate("History", "置換")
                          : QCoreApplication::translate("History", "新規");
 }

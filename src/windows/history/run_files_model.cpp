@@ -42,7 +42,7 @@ QVariant RunFilesModel::headerData(int section, Qt::Orientation orientation, int
     case NameColumn:
         return tr("ファイル名");
     case WrittenColumn:
-        return tr("新規/置換");
+        return tr("新規/置換/削除");
     case StateColumn:
         return tr("状態");
     default:

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ostrilo {
@@ -81,6 +82,14 @@ EntryContentsPane::EntryContentsPane(QWidget* parent) : QWidget(parent) {
     Picture->setAccessibleName(tr("画像"));
     pages_->addWidget(Picture);
 
+    readingNotice_ = new QTimer(this);
+    readingNotice_->setSingleShot(true);
+    readingNotice_->setInterval(150);
+    connect(readingNotice_, &QTimer::timeout, this, guarded([this] {
+                Message->setText(tr("読み込んでいます…"));
+                pages_->setCurrentWidget(Message);
+            }));
+
     connect(Encoding, &QComboBox::activated, this,
             guarded([this] { showText(Encoding->currentData().toByteArray()); }));
     // A screen reader says a closed combo box's role and name only: the
@@ -89,20 +98,73 @@ EntryContentsPane::EntryContentsPane(QWidget* parent) : QWidget(parent) {
             guarded([this] { Encoding->setAccessibleDescription(Encoding->currentText()); }));
 }
 
+EntryContentsPane::~EntryContentsPane() {
+    {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_one();
+    if (reader_.joinable())
+        reader_.join();
+}
+
 void EntryContentsPane::showMessage(const QString& text) {
+    ++request_;
+    readingNotice_->stop();
     bytes_.clear();
     image_ = QImage();
     Message->setText(text);
     pages_->setCurrentWidget(Message);
 }
 
-void EntryContentsPane::showEntry(const ArchiverLibrary& library, const QString& archive,
+void EntryContentsPane::showEntry(std::shared_ptr<const ArchiverLibrary> library, const QString& archive,
                                   const PreviewEntry& entry) {
+    const quint64 request = ++request_;
+    {
+        const std::lock_guard lock(mutex_);
+        waiting_ = [library = std::move(library), archive, entry] {
+            return readContents(*library, archive, entry);
+        };
+        waitingRequest_ = request;
+    }
+    wake_.notify_one();
+    if (!reader_.joinable())
+        reader_ = std::thread(&EntryContentsPane::readOnThread, this);
+    // Said only when the read takes long enough to be noticed: arrowing
+    // through small entries must not flash it.
+    readingNotice_->start();
+}
+
+void EntryContentsPane::readOnThread() {
+    for (;;) {
+        std::function<Contents()> read;
+        quint64 request = 0;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stop_ || waiting_; });
+            if (stop_)
+                return;
+            read = std::exchange(waiting_, nullptr);
+            request = waitingRequest_;
+        }
+        Contents contents = read();
+        // Dropped by Qt should the pane be gone by then.
+        QMetaObject::invokeMethod(
+            this, [this, request, contents = std::move(contents)] { showContents(request, contents); },
+            Qt::QueuedConnection);
+    }
+}
+
+// On the reading thread: nothing here touches a widget.
+EntryContentsPane::Contents EntryContentsPane::readContents(const ArchiverLibrary& library,
+                                                            const QString& archive,
+                                                            const PreviewEntry& entry) {
+    Contents contents;
     const EntryBytes read = readEntryBytes(library, archive, entry.name, entry.size.value_or(-1),
                                            namedAsPicture(entry.name) ? kPictureLimit : kTextLimit);
     if (read.outcome != EntryBytes::Outcome::Read) {
-        showMessage(read.problem);
-        return;
+        contents.message = read.problem;
+        return contents;
     }
     QBuffer buffer;
     buffer.setData(read.bytes);
@@ -110,32 +172,53 @@ void EntryContentsPane::showEntry(const ArchiverLibrary& library, const QString&
     QImageReader reader(&buffer);
     if (reader.canRead()) {
         const QSize size = reader.size();
-        const QImage image = reader.read();
-        if (!image.isNull()) {
-            showPicture(image);
-            return;
+        contents.image = reader.read();
+        if (!contents.image.isNull()) {
+            contents.shown = Contents::Shown::Picture;
+            return contents;
         }
         // Qt refuses to decode a picture whose pixels would take more memory
         // than it allows: it is still a picture, and says so.
         if (size.isValid() && qint64(size.width()) * size.height() * 4 >
                                   qint64(QImageReader::allocationLimit()) * 1024 * 1024) {
-            showMessage(
-                tr("%1 × %2 ピクセルの画像は大きすぎて表示できません").arg(size.width()).arg(size.height()));
-            return;
+            contents.message =
+                tr("%1 × %2 ピクセルの画像は大きすぎて表示できません").arg(size.width()).arg(size.height());
+            return contents;
         }
     }
     // Only a text is kept beyond this call, and a text is at most 4 MB.
-    const QByteArray encoding = read.bytes.size() <= kTextLimit ? detectEncoding(read.bytes) : QByteArray();
-    if (encoding.isEmpty()) {
-        showMessage(tr("テキストでも画像でもありません"));
-        return;
+    contents.encoding = read.bytes.size() <= kTextLimit ? detectEncoding(read.bytes) : QByteArray();
+    if (contents.encoding.isEmpty()) {
+        contents.message = tr("テキストでも画像でもありません");
+        return contents;
     }
-    bytes_ = read.bytes;
-    image_ = QImage();
-    if (Encoding->findData(encoding) < 0)
-        Encoding->addItem(QString::fromLatin1(encoding), encoding);
-    Encoding->setCurrentIndex(Encoding->findData(encoding));
-    showText(encoding);
+    contents.shown = Contents::Shown::Text;
+    contents.bytes = read.bytes;
+    return contents;
+}
+
+void EntryContentsPane::showContents(quint64 request, const Contents& contents) {
+    if (request != request_)
+        return;
+    switch (contents.shown) {
+    case Contents::Shown::Message:
+        showMessage(contents.message);
+        break;
+    case Contents::Shown::Picture:
+        readingNotice_->stop();
+        showPicture(contents.image);
+        break;
+    case Contents::Shown::Text:
+        readingNotice_->stop();
+        bytes_ = contents.bytes;
+        image_ = QImage();
+        if (Encoding->findData(contents.encoding) < 0)
+            Encoding->addItem(QString::fromLatin1(contents.encoding), contents.encoding);
+        Encoding->setCurrentIndex(Encoding->findData(contents.encoding));
+        showText(contents.encoding);
+        break;
+    }
+    emit entryShown();
 }
 
 void EntryContentsPane::showText(const QByteArray& encoding) {

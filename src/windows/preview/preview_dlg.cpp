@@ -149,7 +149,7 @@ void TPreviewDlg::EntriesSelect() {
         Contents->showMessage({});
         return;
     }
-    Contents->showEntry(*library_, model_->preview().archive, model_->entry(rows.front().row()));
+    Contents->showEntry(library_, model_->preview().archive, model_->entry(rows.front().row()));
 }
 
 void TPreviewDlg::done(int result) {

@@ -4,6 +4,8 @@
 #include "windows/preview/preview_entries_model.h"
 
 #include "base/name_text.h"
+#include "extraction/archive_preview_scratch.h"
+#include "extraction/extracted_entry.h"
 #include "windows/preview/preview_texts.h"
 
 #include <QElapsedTimer>
@@ -74,8 +76,9 @@ void PreviewEntriesModel::workThrough(std::shared_ptr<const ArchiverLibrary> lib
         first = end;
         clock.restart();
     };
+    const std::unique_ptr<PreviewScratch> scratch = PreviewScratch::make(previewCacheFolder());
     for (std::size_t i = 0; i < entries.size() && !stop_; ++i) {
-        previewWrites(preview_, entries[i], folders_, *library, recorded);
+        previewWrites(preview_, entries[i], folders_, *library, recorded, scratch.get());
         // Batches a window can take in one go without a pause to be seen.
         if (clock.elapsed() >= 50 || i + 1 - first >= 512)
             hand(i + 1);

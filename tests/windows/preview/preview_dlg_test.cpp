@@ -8,6 +8,7 @@
 #include "support/modal.h"
 #include "support/odd_names.h"
 #include "support/param_names.h"
+#include "support/preview_rows.h"
 #include "support/scoped_settings.h"
 #include "support/table_cells.h"
 #include "windows/main/file_list_box.h"
@@ -31,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStringEncoder>
 #include <QStyle>
 #include <QTableView>
@@ -72,7 +74,7 @@ protected:
         dialog->show();
         return dialog;
     }
-    void select(TPreviewDlg& dialog, int row) { dialog.Entries->selectRow(row); }
+    void select(TPreviewDlg& dialog, int row) { test::selectPreviewRow(dialog, row); }
     QString postPet() const { return root.path() + "/PostPet"; }
     QString store() const { return root.path() + "/store"; }
 
@@ -120,6 +122,22 @@ TEST_F(PreviewDlgTest, TextInItsDetectedEncodingAnotherOnRequestPicturesAndData)
     select(*dialog, 3);
     EXPECT_TRUE(pane.Message->isVisible());
     EXPECT_EQ(pane.Message->text(), "テキストでも画像でもありません");
+    dialog->close();
+}
+
+// Entries are read off the window's thread: a read overtaken by a later
+// selection is never shown over it.
+TEST_F(PreviewDlgTest, OnlyTheLastSelectedEntryIsShown) {
+    const auto dialog = open(archive);
+    EntryContentsPane& pane = *dialog->Contents;
+    QSignalSpy shown(&pane, &EntryContentsPane::entryShown);
+    dialog->Entries->selectRow(1);
+    dialog->Entries->selectRow(2);
+    ASSERT_TRUE(shown.wait(20000));
+    // Whatever the readme's read left queued is taken in too.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_TRUE(pane.Picture->isVisible());
     dialog->close();
 }
 

@@ -83,7 +83,7 @@ TEST_F(InstalledCommandsTest, RemoveTakesAFileAwayAsAnUndoableRun) {
     QTextStream historyOut(&history);
     writeHistory(scratch.journal(), historyOut);
     historyOut.flush();
-    EXPECT_TRUE(history.contains(QStringLiteral("  削除: a.zip\n    おやつ/dog.pac  置換\n")))
+    EXPECT_TRUE(history.contains(QStringLiteral("  削除: a.zip\n    おやつ/dog.pac  削除\n")))
         << history.toStdString();
     QString undone;
     QTextStream out(&undone);
