@@ -201,14 +201,29 @@ public:
             below.undone = false;
     }
 
-    void forgetRun(int run) {
-        const auto found = runs.find(run);
-        if (found == runs.end())
-            return;
-        for (const int id : found->second)
+    // Forgets runs together, as forgetting every run before a date does:
+    // each file's writes oldest first, whatever runs they belong to.
+    void forgetRuns(const std::vector<int>& forgotten) {
+        const auto isForgotten = [&](int id) {
+            return std::find(forgotten.begin(), forgotten.end(), layers.at(id).run) != forgotten.end();
+        };
+        std::vector<int> ids;
+        for (const auto& [number, f] : files)
+            for (const int id : f.chain)
+                if (isForgotten(id))
+                    ids.push_back(id);
+        for (const int run : forgotten)
+            if (const auto found = runs.find(run); found != runs.end())
+                for (const int id : found->second)
+                    if (std::find(ids.begin(), ids.end(), id) == ids.end())
+                        ids.push_back(id);
+        for (const int id : ids)
             forgetLayer(id);
-        runs.erase(found);
+        for (const int run : forgotten)
+            runs.erase(run);
     }
+
+    void forgetRun(int run) { forgetRuns({run}); }
 
     // The write a removal credits the file with: the newest write not
     // undone, or, when that was a removal that brought an earlier file back,

@@ -1011,8 +1011,7 @@ private:
             journal_->forgetBefore(when);
             std::sort(older.begin(), older.end());
             for (JournalModel model : models_) {
-                for (const int forgotten : older)
-                    model.forgetRun(forgotten);
+                model.forgetRuns(older);
                 next.push_back(model);
             }
             break;
