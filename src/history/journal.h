@@ -153,7 +153,8 @@ public:
     // earlier live run that wrote the same file, so that undoing every live
     // run still ends with what stood before the first of them; an undo that
     // was waiting on the forgotten run goes on waiting on the next run of
-    // that file, or, with none, its run is reopened (runsReopened()). Kept
+    // that file, or, with none, or when something else changed the file
+    // before that run, its run is reopened (runsReopened()). Kept
     // bytes no record needs any more are deleted.
     qint64 forgetRun(qint64 runNumber);
     qint64 forgetBefore(const QDateTime& when);

@@ -20,19 +20,14 @@ void bindBefore(SqliteStatement& statement, int first, const WriteRecord& record
             .bind(first + 3, qint64(record.before->group));
 }
 
-std::optional<std::pair<qint64, std::optional<QString>>> neighbour(const SqliteDatabase& db,
-                                                                   const WriteRecord& record, bool later) {
-    SqliteStatement query = db.prepare(journalSql(
-        later
-            ? "SELECT id, before FROM writes WHERE destination = ? AND id > ? AND state = $done ORDER BY id "
-              "LIMIT 1"
-            : "SELECT id, before FROM writes WHERE destination = ? AND id < ? AND state = $done ORDER BY id "
-              "DESC "
-              "LIMIT 1"));
+// The newest finished write of the file before the record.
+std::optional<qint64> previousWrite(const SqliteDatabase& db, const WriteRecord& record) {
+    SqliteStatement query = db.prepare(journalSql("SELECT id FROM writes WHERE destination = ? AND id < ? "
+                                                  "AND state = $done ORDER BY id DESC LIMIT 1"));
     query.bind(1, record.destination).bind(2, record.id);
     if (!query.step())
         return std::nullopt;
-    return std::make_pair(query.integer(0), query.text(1));
+    return query.integer(0);
 }
 
 // Takes one record out of the history without losing what the live runs of
@@ -51,11 +46,14 @@ std::vector<std::optional<QString>> forgetRecord(Journal::Impl& d, const WriteRe
             waiting.emplace_back(owed.integer(0), owed.integer(1));
         if (!waiting.empty()) {
             // Undos wait on this write to give back what stood before them:
-            // the next write of the file carries that on, or, with none, the
-            // newest of those undone writes stands again in this one's place.
-            if (const auto next = neighbour(*d.db, record, true)) {
-                d.handBeforeOn(record, next->first);
-                released.push_back(next->second);
+            // the next write of the file carries that on, or, with none, or
+            // with a change by something else between (which that write
+            // gives back, and which stays), the newest of those undone
+            // writes stands again in this one's place.
+            const std::optional<Journal::Impl::NextWrite> next = d.nextWrite(record);
+            if (next && next->carries) {
+                d.handBeforeOn(record, next->id);
+                released.push_back(next->before);
             } else {
                 const qint64 revived = waiting.front().first;
                 SqliteStatement stand =
@@ -72,12 +70,12 @@ std::vector<std::optional<QString>> forgetRecord(Journal::Impl& d, const WriteRe
                     .run();
                 reopenedRun = waiting.front().second;
             }
-        } else if (const auto previous = neighbour(*d.db, record, false)) {
+        } else if (const std::optional<qint64> previous = previousWrite(*d.db, record)) {
             // Its change joins the earlier run of the same file, whose undo
             // then gives back what stood before both.
             d.db->prepare("UPDATE writes SET after = ? WHERE id = ?")
                 .bindText(1, record.after)
-                .bind(2, previous->first)
+                .bind(2, *previous)
                 .run();
         }
     }

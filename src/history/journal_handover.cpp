@@ -1,9 +1,23 @@
 // SPDX-FileCopyrightText: 2026 The Ostrilo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "history/journal_contract.h"
 #include "history/journal_impl.h"
 
 namespace ostrilo {
+
+std::optional<Journal::Impl::NextWrite> Journal::Impl::nextWrite(const WriteRecord& record) const {
+    SqliteStatement later = db->prepare(journalSql("SELECT id, before FROM writes WHERE destination = ? AND "
+                                                   "id > ? AND state = $done ORDER BY id LIMIT 1"));
+    later.bind(1, record.destination).bind(2, record.id);
+    if (!later.step())
+        return std::nullopt;
+    NextWrite next;
+    next.id = later.integer(0);
+    next.before = later.text(1);
+    next.carries = next.before == record.after;
+    return next;
+}
 
 void Journal::Impl::handBeforeOn(const WriteRecord& record, qint64 later) {
     SqliteStatement take = db->prepare(

@@ -79,10 +79,11 @@ struct Journal::Impl {
     std::optional<WriteRecord> record(qint64 id) const;
     // Settles a record whose writer or undoer is gone, from what stands at
     // its destination; the caller holds the destination. A pending write
-    // that left its file as it was never happened: the record goes; anything
-    // else was written, and is recorded as done. An undo that put the old
-    // bytes back is recorded as done; otherwise the write stands. Our own
-    // partial files of that writer are removed.
+    // that left its file as it was never happened: the record goes, with its
+    // run when that wrote nothing else; anything else was written, and is
+    // recorded as done. An undo that put the old bytes back is recorded as
+    // done; otherwise the write stands. Our own partial files of that writer
+    // are removed.
     void settle(const WriteRecord& record);
     // Settles every record of the destination whose owner is gone; the
     // caller holds the destination. False when a record of it is still
@@ -102,6 +103,16 @@ struct Journal::Impl {
     // the recorded files (an extraction's of a process that is gone, an
     // undo's) are removed. Only while alone, as the upgrade is.
     void settleEarlierRelease();
+    // The next finished write of the record's file, if any, and whether it
+    // can take over what stood before the record: only when its before is
+    // the record's after. A change by something else between the two is
+    // what its undo gives back, and stays.
+    struct NextWrite {
+        qint64 id = 0;
+        std::optional<QString> before;
+        bool carries = false;
+    };
+    std::optional<NextWrite> nextWrite(const WriteRecord& record) const;
     // The later write `later` of the same file takes over what stood before
     // `record`, so that undoing it gives that back, and the undos that waited
     // on `record` wait on it; the caller holds the destination, inside a

@@ -137,7 +137,6 @@ void Journal::abandonWrite(qint64 write) {
     try {
         if (const std::optional<WriteRecord> record = d_->record(write))
             d_->settle(*record);
-        d_->dropEmptyRuns();
     } catch (const SqliteFailure&) {
         throw Exception(journalFailureText());
     }

@@ -120,8 +120,16 @@ void Journal::Impl::settle(const WriteRecord& record) {
         return;
     if (now.is(record.beforeDigest())) {
         {
+            // A run whose only write this was goes with it, in one step, so
+            // that no kill and no other copy's settling leaves a run that
+            // wrote nothing.
             SqliteTransaction transaction(*db);
             db->prepare("DELETE FROM writes WHERE id = ?").bind(1, record.id).run();
+            db->prepare(
+                  "DELETE FROM runs WHERE number = ? AND NOT EXISTS (SELECT 1 FROM writes WHERE run = ?)")
+                .bind(1, record.run)
+                .bind(2, record.run)
+                .run();
             transaction.commit();
         }
         removePartialsOf(record);
@@ -200,10 +208,20 @@ void Journal::Impl::reconcile(bool alone, bool sweepKept) {
         settleAbandoned(destination);
         locks.unlock(key);
     }
-    if (!unsettled.empty()) {
-        SqliteTransaction transaction(*db);
-        dropEmptyRuns();
-        transaction.commit();
+    // Settling takes a run that wrote nothing with its write; a run left
+    // without writes by an earlier version is dropped while alone, when no
+    // other copy's forget may be between its records and its run.
+    if (alone) {
+        SqliteStatement empty = db->prepare(
+            "SELECT 1 FROM runs WHERE NOT EXISTS (SELECT 1 FROM writes WHERE run = runs.number) LIMIT 1");
+        const bool found = empty.step();
+        empty.reset();
+        if (found) {
+            ensureWhole();
+            SqliteTransaction transaction(*db);
+            dropEmptyRuns();
+            transaction.commit();
+        }
     }
     if (!alone || !sweepKept)
         return;

@@ -58,34 +58,26 @@ UndoStep undoWrite(Journal::Impl& d, const WriteRecord& listed) {
     }
     // A later write of the same file holds it now: that write takes over
     // what stood before this one, so undoing it gives that back.
-    SqliteStatement later = d.db->prepare(journalSql("SELECT id, before FROM writes WHERE destination = ? "
-                                                     "AND id > ? AND state = $done ORDER BY id LIMIT 1"));
-    later.bind(1, record.destination).bind(2, record.id);
-    if (later.step()) {
-        const qint64 laterId = later.integer(0);
-        const std::optional<QString> laterBefore = later.text(1);
-        // A read left open would keep this connection on a snapshot that
-        // another copy may have written past, and the write would fail.
-        later.reset();
+    if (const std::optional<Journal::Impl::NextWrite> later = d.nextWrite(record)) {
         // Something else changed the file between the two writes: what the
         // later one would give back is that change, not this write's bytes,
         // so this write cannot hand its before on. Undone the other way
         // round, the later undo gives that change back and this one finds
         // the file changed: either way the change stays and is named.
-        if (laterBefore != record.after) {
+        if (!later->carries) {
             step.outcome = Outcome::LeftChanged;
             return step;
         }
         {
             SqliteTransaction transaction(*d.db);
-            d.handBeforeOn(record, laterId);
+            d.handBeforeOn(record, later->id);
             d.db->prepare(journalSql("UPDATE writes SET state = $undone, deferred_to = ? WHERE id = ?"))
-                .bind(1, laterId)
+                .bind(1, later->id)
                 .bind(2, record.id)
                 .run();
             transaction.commit();
         }
-        d.releaseUnneeded(laterBefore);
+        d.releaseUnneeded(later->before);
         step.outcome = Outcome::KeptByLater;
         return step;
     }

@@ -103,6 +103,26 @@ TEST_F(JournalForgetTest, ForgettingTheRunADeferredUndoWaitsOnReopensThatUndo) {
     EXPECT_EQ(contentsOf(file()), QByteArray("O"));
 }
 
+// O; run 1 writes A; run 2 writes B; run 1's undo waits on run 2; the user
+// writes U; run 3 writes C. Forgetting run 2 cannot hand run 1's undo on to
+// run 3, whose undo gives back the user's U: run 1 is reopened, and finds
+// the file changed.
+TEST_F(JournalForgetTest, ForgettingTheRunAnUndoWaitsOnKeepsTheUsersChangeAfterIt) {
+    writeReplacing(file(), "O");
+    const qint64 first = install({{file(), "A"}});
+    const qint64 second = install({{file(), "B"}});
+    EXPECT_EQ(undo(first), std::vector{UndoStep::Outcome::KeptByLater});
+    writeReplacing(file(), "U");
+    const qint64 third = install({{file(), "C"}});
+    EXPECT_EQ(journal->forgetRun(second), 1);
+    EXPECT_EQ(journal->runsReopened(), std::vector<qint64>{first});
+    EXPECT_EQ(journal->checkJournal(), QStringList());
+    EXPECT_EQ(undo(third), std::vector{UndoStep::Outcome::Restored});
+    EXPECT_EQ(contentsOf(file()), QByteArray("U"));
+    EXPECT_EQ(undo(first), std::vector{UndoStep::Outcome::LeftChanged});
+    EXPECT_EQ(contentsOf(file()), QByteArray("U"));
+}
+
 TEST_F(JournalForgetTest, ForgettingARunTheJournalNoLongerHasForgetsNothing) {
     const qint64 run = install({{file(), "A"}});
     EXPECT_EQ(journal->forgetRun(run), 1);

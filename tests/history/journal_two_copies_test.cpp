@@ -246,5 +246,29 @@ TEST_F(JournalTwoCopiesTest, ARemovedLockFileDoesNotLetAnUndoInUnderALiveWrite) 
     EXPECT_EQ(journal->checkJournal(), QStringList());
 }
 
+// A second copy begins a run's only write and is gone before it writes; this
+// copy's next write of the file settles the record as never made, and the
+// run goes with it: no run is listed that wrote nothing.
+TEST_F(JournalTwoCopiesTest, RunWhoseOnlyWriteNeverHappenedGoesWhenAnotherCopySettlesIt) {
+    writeReplacing(file(), "O");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        QString why;
+        std::unique_ptr<Journal> second = Journal::open(journalFolder(), why);
+        qint64 run = 0;
+        if (second)
+            second->beginWrite(run, {"/dl/a.zip", "dog.pac", "おやつ", file(), false});
+        ::_exit(second ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(journal->runCount(), 1);
+    const qint64 mine = install({{file(), "A"}});
+    EXPECT_EQ(journal->checkJournal(), QStringList());
+    EXPECT_EQ(journal->runCount(), 1);
+    EXPECT_EQ(journal->runs(0, 10)[0].number, mine);
+}
+
 } // namespace
 } // namespace ostrilo::test
