@@ -687,6 +687,19 @@ private:
         std::vector<int> removed; // the files the removal recorded, in its order
     };
 
+    // The models that some order of the two copies' steps explains, from
+    // what the files and the history say now; a failure when none does.
+    std::optional<std::string> takeInterleavings(const Beside& beside,
+                                                 std::vector<JournalModel>& next) const {
+        const Seen seen = look();
+        for (const JournalModel& model : models_)
+            for (const JournalModel& candidate : interleaved(model, beside, seen))
+                next.push_back(candidate);
+        if (next.empty())
+            return std::string("the files and the history agree with no order of the two copies' steps");
+        return std::nullopt;
+    }
+
     // Each file saw the two copies' steps one at a time, in some order.
     // Every order that explains what the file and the history now say is
     // kept, for later steps to tell apart.
@@ -868,12 +881,8 @@ private:
             beside.run = newestRun();
             if (beside.run <= before || journal_->files(beside.run).size() != beside.planned.size())
                 return std::string("the second copy's run was not recorded whole");
-            const Seen seen = look();
-            for (const JournalModel& model : models_)
-                for (const JournalModel& candidate : interleaved(model, beside, seen))
-                    next.push_back(candidate);
-            if (next.empty())
-                return std::string("the files and the history agree with no order of the two copies' steps");
+            if (auto failure = takeInterleavings(beside, next))
+                return failure;
             break;
         }
         case Op::Remove:
@@ -951,12 +960,8 @@ private:
             if (!beside.planned.empty() &&
                 (beside.run == 0 || journal_->files(beside.run).size() != beside.planned.size()))
                 return std::string("this copy's run was not recorded whole");
-            const Seen seen = look();
-            for (const JournalModel& model : models_)
-                for (const JournalModel& candidate : interleaved(model, beside, seen))
-                    next.push_back(candidate);
-            if (next.empty())
-                return std::string("the files and the history agree with no order of the two copies' steps");
+            if (auto failure = takeInterleavings(beside, next))
+                return failure;
             break;
         }
         case Op::PutBack:
