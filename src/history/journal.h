@@ -106,7 +106,9 @@ struct UndoResult {
 // The record of every run: what each run wrote and what stood there before,
 // with the replaced bytes kept, so that any run can be taken back. An
 // embedded SQLite database and a folder of kept files named by their digest.
-// Failures are raised as Exception with a message for the user.
+// Failures are raised as Exception with a message for the user. One thread
+// at a time uses a Journal (its statements are kept between calls); another
+// thread opens a Journal of its own.
 class Journal {
 public:
     ~Journal();
