@@ -7,6 +7,7 @@
 #include "base/file_descriptor.h"
 #include "base/name_text.h"
 #include "base/paths.h"
+#include "extraction/archive_preview_scratch.h"
 #include "extraction/archiver_commands.h"
 #include "extraction/archiver_library.h"
 #include "extraction/extracted_entry.h"
@@ -148,13 +149,6 @@ bool holdsEntryBytes(const QString& destination, const PreviewEntry& entry, Entr
     return digest.get() == standingDigest;
 }
 
-// Something stands at the path that is no folder: a file, a link to one,
-// a dangling link.
-bool standsAsNoFolder(const QString& path) {
-    struct stat st {};
-    return ::lstat(bytesFromText(path).constData(), &st) == 0 && !isFolder(path);
-}
-
 bool isRealFolder(const QString& path) {
     struct stat st {};
     return ::lstat(bytesFromText(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -202,6 +196,26 @@ void nameWriter(std::optional<WriteEffect>& effect, const Journal& journal) {
 }
 
 } // namespace
+
+PreviewPass::PreviewPass(std::unique_ptr<PreviewScratch> scratch) : scratch_(std::move(scratch)) {}
+
+PreviewPass::~PreviewPass() = default;
+
+bool PreviewPass::standsAsNoFolder(const QString& path) {
+    const auto [known, added] = standsAsNoFolder_.try_emplace(path, false);
+    if (added) {
+        struct stat st {};
+        known->second = ::lstat(bytesFromText(path).constData(), &st) == 0 && !ostrilo::isFolder(path);
+    }
+    return known->second;
+}
+
+bool PreviewPass::isFolder(const QString& path) {
+    const auto [known, added] = isFolder_.try_emplace(path, false);
+    if (added)
+        known->second = ostrilo::isFolder(path);
+    return known->second;
+}
 
 QString kindFolderText(PluginKind kind) {
     return QString::fromUtf8(kindFolder(kind).data(), qsizetype(kindFolder(kind).size()));
@@ -254,7 +268,7 @@ ArchivePreview readArchivePreview(const QString& archive, const PreviewFolders& 
 }
 
 void previewWrites(const ArchivePreview& preview, PreviewEntry& entry, const PreviewFolders& folders,
-                   const ArchiverLibrary& library, bool recorded, const PreviewScratch* scratch) {
+                   const ArchiverLibrary& library, bool recorded, PreviewPass& pass) {
     if (entry.effectsKnown)
         return;
     entry.effectsKnown = true;
@@ -271,15 +285,15 @@ void previewWrites(const ArchivePreview& preview, PreviewEntry& entry, const Pre
     const QString folder = joinPath(folders.postPetFolder, kindFolderText(*entry.kind));
     // The library makes a missing kind folder, and fails where something
     // else stands in its place.
-    if (standsAsNoFolder(folder)) {
+    if (pass.standsAsNoFolder(folder)) {
         entry.problem = kExtractFailed;
         return;
     }
-    EntryDigest digest(library, preview.archive, entry.name, scratch);
+    EntryDigest digest(library, preview.archive, entry.name, pass.scratch());
     entry.target = effectAt(joinPath(folder, name), entry, digest, recorded, false, entry.problem);
     if (!entry.target || *entry.kind != PluginKind::Snack || !folders.copySnacks)
         return;
-    if (!isFolder(folders.storeFolder)) {
+    if (!pass.isFolder(folders.storeFolder)) {
         entry.copyProblem = kCopyFailed;
         return;
     }
@@ -293,8 +307,8 @@ void previewWriters(PreviewEntry& entry, const Journal& journal) {
 }
 
 void previewEffects(const ArchivePreview& preview, PreviewEntry& entry, const PreviewFolders& folders,
-                    const ArchiverLibrary& library, const Journal* journal, const PreviewScratch* scratch) {
-    previewWrites(preview, entry, folders, library, journal && journal->writable(), scratch);
+                    const ArchiverLibrary& library, const Journal* journal, PreviewPass& pass) {
+    previewWrites(preview, entry, folders, library, journal && journal->writable(), pass);
     if (journal)
         previewWriters(entry, *journal);
 }

@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 #include <QString>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,6 +81,30 @@ struct ArchivePreview {
 ArchivePreview readArchivePreview(const QString& archive, const PreviewFolders& folders,
                                   const ArchiverLibrary* library);
 
+// What one pass over an archive's entries shares: the folder that entries
+// whose bytes must be compared are extracted into, one at a time (null when
+// none could be made: a file of the same size and CRC-32 then counts as
+// replaced), and what stands at the kind folders and the store folder,
+// looked at once a pass rather than once for each of thousands of entries.
+class PreviewPass {
+public:
+    explicit PreviewPass(std::unique_ptr<PreviewScratch> scratch);
+    ~PreviewPass();
+    PreviewPass(const PreviewPass&) = delete;
+    PreviewPass& operator=(const PreviewPass&) = delete;
+
+    const PreviewScratch* scratch() const { return scratch_.get(); }
+    // Something stands at the path that is no folder: a file, a link to
+    // one, a dangling link.
+    bool standsAsNoFolder(const QString& path);
+    bool isFolder(const QString& path);
+
+private:
+    std::unique_ptr<PreviewScratch> scratch_;
+    std::map<QString, bool> standsAsNoFolder_;
+    std::map<QString, bool> isFolder_;
+};
+
 // What extracting the entry as guessed would do in the folders, by the
 // run's own rules: the file it would write, found by the library's rule;
 // whether what stands there is the same (sizes first, then the listed
@@ -86,19 +112,17 @@ ArchivePreview readArchivePreview(const QString& archive, const PreviewFolders& 
 // for an entry within kPictureLimit), other, or something the run would
 // refuse to write over, with the run's words. `recorded` is whether the run
 // keeps a history (a writable journal): it refuses to replace what the
-// history cannot keep. Entries whose bytes must be compared are extracted
-// into `scratch`, one at a time; where none could be made (null), a file of
-// the same size and CRC-32 counts as replaced. Reads the library and the
-// files, never a journal, and so may run off the window's thread.
+// history cannot keep. Reads the library and the files, never a journal,
+// and so may run off the window's thread.
 void previewWrites(const ArchivePreview& preview, PreviewEntry& entry, const PreviewFolders& folders,
-                   const ArchiverLibrary& library, bool recorded, const PreviewScratch* scratch);
+                   const ArchiverLibrary& library, bool recorded, PreviewPass& pass);
 
 // Names the run that wrote each file standing at the entry's destinations.
 void previewWriters(PreviewEntry& entry, const Journal& journal);
 
 // Both of the above; `journal` may be null.
 void previewEffects(const ArchivePreview& preview, PreviewEntry& entry, const PreviewFolders& folders,
-                    const ArchiverLibrary& library, const Journal* journal, const PreviewScratch* scratch);
+                    const ArchiverLibrary& library, const Journal* journal, PreviewPass& pass);
 
 // The folder name a kind's entries go into, as text.
 QString kindFolderText(PluginKind kind);

@@ -34,9 +34,9 @@ ArchivePreview previewOf(JournalScratch& scratch, const QString& name,
     const auto library = ArchiverLibrary::load();
     EXPECT_NE(library, nullptr);
     ArchivePreview preview = readArchivePreview(archive, folders, library.get());
-    const auto compared = PreviewScratch::make(scratch.root() + "/cache");
+    PreviewPass pass(PreviewScratch::make(scratch.root() + "/cache"));
     for (PreviewEntry& entry : preview.entries)
-        previewEffects(preview, entry, folders, *library, &scratch.journal(), compared.get());
+        previewEffects(preview, entry, folders, *library, &scratch.journal(), pass);
     return preview;
 }
 
@@ -162,7 +162,8 @@ TEST(ArchivePreviewTest, RefusesWhatTheRunRefusesAndSaysWhy) {
     EXPECT_EQ(noPostPet.reason, "ＰｏｓｔＰｅｔフォルダが見つかりません");
     ASSERT_EQ(noPostPet.entries.size(), 1u);
     PreviewEntry entry = noPostPet.entries[0];
-    previewEffects(noPostPet, entry, folders, *library, nullptr, nullptr);
+    PreviewPass pass(nullptr);
+    previewEffects(noPostPet, entry, folders, *library, nullptr, pass);
     EXPECT_FALSE(entry.target);
 }
 
@@ -191,14 +192,14 @@ TEST(ArchivePreviewTest, SameSizeFilesAreComparedByCrcBeforeTheirBytes) {
         const auto library = ArchiverLibrary::load();
         ArchivePreview preview = readArchivePreview(archive, folders, library.get());
         ASSERT_EQ(preview.entries.size(), 1u);
-        const auto compared = PreviewScratch::make(scratch.root() + "/cache");
-        ASSERT_TRUE(compared);
+        PreviewPass pass(PreviewScratch::make(scratch.root() + "/cache"));
+        ASSERT_TRUE(pass.scratch());
         PreviewEntry& entry = preview.entries[0];
-        previewEffects(preview, entry, folders, *library, nullptr, compared.get());
+        previewEffects(preview, entry, folders, *library, nullptr, pass);
         ASSERT_TRUE(entry.target) << c.standing;
         EXPECT_EQ(entry.target->change, c.change) << c.standing;
         // The library makes the folder it extracts into.
-        EXPECT_EQ(QFileInfo::exists(compared->path() + "/entry"), c.extracted) << c.standing;
+        EXPECT_EQ(QFileInfo::exists(pass.scratch()->path() + "/entry"), c.extracted) << c.standing;
     }
 }
 
@@ -212,8 +213,9 @@ TEST(ArchivePreviewTest, DamagedEntryAndMissingStoreAreProblemsOfTheirEntry) {
     const auto library = ArchiverLibrary::load();
     ArchivePreview preview = readArchivePreview(archive, folders, library.get());
     ASSERT_EQ(preview.entries.size(), 2u);
+    PreviewPass pass(nullptr);
     for (PreviewEntry& entry : preview.entries)
-        previewEffects(preview, entry, folders, *library, nullptr, nullptr);
+        previewEffects(preview, entry, folders, *library, nullptr, pass);
     EXPECT_EQ(preview.entries[0].problem, "データが壊れています");
     EXPECT_FALSE(preview.entries[0].target);
     EXPECT_TRUE(preview.entries[1].problem.isEmpty());
@@ -326,8 +328,8 @@ TEST(ArchivePreviewTest, SaysWhatTheRunDoesWhateverStandsInTheWay) {
             ArchivePreview preview = readArchivePreview(archive, folders, library.get());
             ASSERT_EQ(preview.entries.size(), 1u);
             PreviewEntry& entry = preview.entries[0];
-            const auto compared = PreviewScratch::make(scratch.root() + "/cache");
-            previewEffects(preview, entry, folders, *library, journal, compared.get());
+            PreviewPass pass(PreviewScratch::make(scratch.root() + "/cache"));
+            previewEffects(preview, entry, folders, *library, journal, pass);
 
             test::RecordingRunUi ui;
             ui.replaceAnswer = true;

@@ -76,9 +76,9 @@ void PreviewEntriesModel::workThrough(std::shared_ptr<const ArchiverLibrary> lib
         first = end;
         clock.restart();
     };
-    const std::unique_ptr<PreviewScratch> scratch = PreviewScratch::make(previewCacheFolder());
+    PreviewPass pass(PreviewScratch::make(previewCacheFolder()));
     for (std::size_t i = 0; i < entries.size() && !stop_; ++i) {
-        previewWrites(preview_, entries[i], folders_, *library, recorded, scratch.get());
+        previewWrites(preview_, entries[i], folders_, *library, recorded, pass);
         // Batches a window can take in one go without a pause to be seen.
         if (clock.elapsed() >= 50 || i + 1 - first >= 512)
             hand(i + 1);

@@ -98,11 +98,11 @@ int printPreview(const QString& archive, std::FILE* out, std::FILE* err) {
     }
     QString why;
     const std::unique_ptr<Journal> journal = Journal::open(Journal::defaultFolder(), why);
-    const std::unique_ptr<PreviewScratch> scratch = PreviewScratch::make(previewCacheFolder());
+    PreviewPass pass(PreviewScratch::make(previewCacheFolder()));
     QString text;
     for (PreviewEntry& entry : preview.entries) {
         if (library)
-            previewEffects(preview, entry, folders, *library, journal.get(), scratch.get());
+            previewEffects(preview, entry, folders, *library, journal.get(), pass);
         text += terminalText(QString::fromStdString(entry.name)) + kGap;
         text += (entry.kind ? kindText(*entry.kind) : kNone) + kGap;
         text += (entry.kind ? kindFolderText(*entry.kind) : kNone) + kGap;
