@@ -103,8 +103,11 @@ TEST_F(JournalUpgradeTest, AJournalTheEarlierReleaseMayBeWritingIsOnlyRead) {
     test::writeReplacing(cow(), "B");
     reopen();
     EXPECT_TRUE(journal->writable());
+    // The earlier release's writes all left a file: none reads as a removal's.
+    EXPECT_FALSE(journal->files(1).at(0).removed);
     EXPECT_EQ(undo(1), std::vector{Outcome::Restored});
     EXPECT_EQ(test::contentsOf(cow()), QByteArray("O"));
+    EXPECT_FALSE(journal->files(1).at(0).removed);
 }
 
 // Written by the earlier release, a journal in a folder nobody may write to
