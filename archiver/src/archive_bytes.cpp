@@ -14,6 +14,7 @@ namespace unzip32 {
 namespace {
 
 constexpr std::size_t kWindow = 64 * 1024;
+constexpr std::size_t kFirstAhead = 4 * 1024;
 
 } // namespace
 
@@ -66,11 +67,13 @@ bool ArchiveBytes::read(std::uint64_t offset, void* destination, std::size_t len
         // Read ahead only for a reader walking forward: a read far from the
         // window (an end record's candidates, say) costs its own bytes.
         const bool forward = offset >= window.start && offset - window.start < 2 * kWindow;
+        window.ahead = forward ? std::min(std::max(window.ahead * 2, kFirstAhead), kWindow) : 0;
         if (!window.buffer)
             window.buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kWindow);
         ssize_t got;
         do
-            got = ::pread(fd_, window.buffer.get(), forward ? kWindow : length, static_cast<off_t>(offset));
+            got =
+                ::pread(fd_, window.buffer.get(), std::max(window.ahead, length), static_cast<off_t>(offset));
         while (got < 0 && errno == EINTR);
         window.size = got > 0 ? static_cast<std::size_t>(got) : 0;
         window.start = offset;
@@ -85,6 +88,7 @@ void ArchiveBytes::forgetWindows() {
     for (Window* window : {&window_, &libzipWindow_}) {
         window->size = 0;
         window->start = 0;
+        window->ahead = 0;
     }
 }
 

@@ -78,6 +78,10 @@ private:
         std::unique_ptr<std::uint8_t[]> buffer;
         std::size_t size = 0;
         std::uint64_t start = 0;
+        // How far a forward miss reads ahead: doubled at each one, so that a
+        // walk over many local headers soon reads the whole window while one
+        // entry's extraction reads little more than its records.
+        std::size_t ahead = 0;
     };
     bool read(std::uint64_t offset, void* destination, std::size_t length, Window& window);
 

@@ -123,6 +123,8 @@ std::optional<CentralRecord> recordAt(ArchiveBytes& bytes, std::uint64_t at, std
                          le32(fixed + 16),
                          le16(fixed + 8),
                          le16(fixed + 10),
+                         le16(fixed + 12),
+                         le16(fixed + 14),
                          std::string(nameLength, '\0'),
                          std::nullopt,
                          at};

@@ -22,6 +22,9 @@ struct CentralRecord {
     std::uint32_t crc;
     std::uint16_t flags;
     std::uint16_t method;
+    // Local wall-clock time, as MS-DOS kept it.
+    std::uint16_t dosTime;
+    std::uint16_t dosDate;
     std::string rawName;
     // The name of an Info-ZIP Unicode Path extra field, which libzip takes
     // in place of the raw name when it belongs to it.

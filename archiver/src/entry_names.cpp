@@ -134,10 +134,16 @@ std::vector<std::string> distinctNames(std::vector<std::string> names) {
     std::unordered_set<std::string_view> reservedNames, reservedFiles, takenNames, takenFiles;
     for (auto* set : {&reservedNames, &reservedFiles, &takenNames, &takenFiles})
         set->reserve(names.size());
+    bool allDistinct = true;
     for (const std::string& name : names) {
-        reservedNames.emplace(name);
-        reservedFiles.emplace(fileNameOf(name));
+        const bool newName = reservedNames.emplace(name).second;
+        const std::string_view file = fileNameOf(name);
+        const bool newFile = reservedFiles.emplace(file).second;
+        allDistinct = allDistinct && newName && (newFile || file.empty());
     }
+    // Then each name is the first of its kind, and stays as it is.
+    if (allDistinct)
+        return names;
     std::deque<std::string> madeUp;
     std::vector<std::pair<std::size_t, std::string*>> renamed;
     // Where the count of each file name's stem and extension goes on, so

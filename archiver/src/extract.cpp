@@ -3,6 +3,7 @@
 
 #include "extract.h"
 
+#include "dos_time.h"
 #include "entry_names.h"
 #include "open_archive.h"
 #include "unzip32.h"
@@ -313,7 +314,8 @@ ExtractResult extractEntry(OpenArchive& archive, const std::string& destination,
     if (ExtractResult copied = copyData(archive.zip(), *chosen.entry, temporary.fd());
         copied.code != UNZIP32_OK)
         return copied;
-    const timespec times[2] = {{chosen.entry->modified, 0}, {chosen.entry->modified, 0}};
+    const std::time_t modified = dosTimeAsTime(chosen.entry->dosTime, chosen.entry->dosDate);
+    const timespec times[2] = {{modified, 0}, {modified, 0}};
     ::futimens(temporary.fd(), times);
     if (!temporary.closeFile())
         return fail(UNZIP32_ERROR_DESTINATION, errnoText("cannot write"));

@@ -3,6 +3,8 @@
 
 #include "listing.h"
 
+#include "dos_time.h"
+
 #include <cinttypes>
 #include <cstdio>
 
@@ -19,8 +21,7 @@ std::string formatListing(const std::vector<ListedEntry>& entries) {
     zip_uint64_t total = 0;
     char fields[80];
     for (const ListedEntry& entry : entries) {
-        std::tm local{};
-        ::localtime_r(&entry.modified, &local);
+        const std::tm local = dosTimeAsLocalFields(entry.dosTime, entry.dosDate);
         std::snprintf(fields, sizeof fields, " %" PRIu64 " %04d-%02d-%02d %02d:%02d %08" PRIx32 "\n",
                       static_cast<std::uint64_t>(entry.size), local.tm_year + 1900, local.tm_mon + 1,
                       local.tm_mday, local.tm_hour, local.tm_min, entry.crc);

@@ -157,19 +157,13 @@ const std::vector<ListedEntry>& OpenArchive::entries() {
     for (zip_uint64_t i = 0; i < directory_.records.size(); ++i) {
         if (std::optional<std::string> name = listedNameAt(zip_, i, directory_.records[i])) {
             names.push_back(std::move(*name));
-            entries.push_back({i, {}, directory_.records[i].size, 0, directory_.records[i].crc});
+            const CentralRecord& record = directory_.records[i];
+            entries.push_back({i, {}, record.size, record.dosTime, record.dosDate, record.crc});
         }
     }
     names_ = distinctNames(std::move(names));
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    for (std::size_t i = 0; i < entries.size(); ++i)
         entries[i].name = names_[i];
-        // Raw: asked for its name in any other way, libzip keeps a code page
-        // 437 reading of every name that is not UTF-8 for the archive's life.
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(zip_, entries[i].index, ZIP_FL_ENC_RAW, &st) == 0)
-            entries[i].modified = st.mtime;
-    }
     entries_ = std::move(entries);
     listed_ = true;
     return entries_;

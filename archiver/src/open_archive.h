@@ -23,8 +23,10 @@ struct ListedEntry {
     zip_uint64_t index;
     std::string_view name;
     zip_uint64_t size;
-    std::time_t modified;
-    std::uint32_t crc; // as the central directory gives it
+    // As the central directory gives them.
+    std::uint16_t dosTime;
+    std::uint16_t dosDate;
+    std::uint32_t crc;
 };
 
 // One archive opened by libzip, with what the library works out about it

@@ -56,7 +56,7 @@ QString terminalText(QStringView name) {
         if (c == '\\' || needsEscape(c))
             appendEscape(out, c);
         else
-            out += shown.mid(i, length);
+            out.append(shown.constData() + i, length);
         i += length;
     }
     return out;

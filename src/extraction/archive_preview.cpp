@@ -4,7 +4,6 @@
 #include "extraction/archive_preview.h"
 
 #include "base/exception.h"
-#include "base/file_descriptor.h"
 #include "base/name_text.h"
 #include "base/paths.h"
 #include "extraction/archive_preview_scratch.h"
@@ -18,9 +17,7 @@
 
 #include <QCoreApplication>
 #include <charconv>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <zlib.h>
 
 namespace ostrilo {
 namespace {
@@ -96,24 +93,26 @@ QString runRefusal(const QString& archive, const PreviewFolders& folders, const 
 }
 
 // The entry's bytes, known by their digest once asked for: extracted only
-// when a file of the same size stands at a destination, and only within the
-// preview's largest allowance, so that looking never fills the cache.
+// when a file of the same size and CRC-32 stands at a destination, and only
+// within the preview's largest allowance, so that looking never fills the
+// cache.
 class EntryDigest {
 public:
     EntryDigest(const ArchiverLibrary& library, const QString& archive, const std::string& entry,
-                const PreviewScratch* scratch)
-        : library_(library), archive_(archive), entry_(entry), scratch_(scratch) {}
+                PreviewPass& pass)
+        : library_(library), archive_(archive), entry_(entry), pass_(pass) {}
 
     std::optional<QString> get() {
-        if (!asked_ && scratch_) {
-            asked_ = true;
-            int code = 0;
-            if (const auto extracted =
-                    ExtractedEntry::extractInto(*scratch_, library_, archive_, entry_, code)) {
-                const FileState state = fileStateAt(bytesFromText(extracted->path()));
-                if (state.kind == FileState::Kind::File)
-                    digest_ = state.digest;
-            }
+        if (asked_)
+            return digest_;
+        asked_ = true;
+        const PreviewScratch* scratch = pass_.scratch();
+        int code = 0;
+        if (const auto extracted =
+                scratch ? ExtractedEntry::extractInto(*scratch, library_, archive_, entry_, code) : nullptr) {
+            const FileState state = fileStateAt(bytesFromText(extracted->path()));
+            if (state.kind == FileState::Kind::File)
+                digest_ = state.digest;
         }
         return digest_;
     }
@@ -122,36 +121,25 @@ private:
     const ArchiverLibrary& library_;
     const QString& archive_;
     const std::string& entry_;
-    const PreviewScratch* scratch_;
+    PreviewPass& pass_;
     bool asked_ = false;
     std::optional<QString> digest_;
 };
 
-// Read in pieces: the file may be as large as the largest entry compared.
-std::optional<quint32> crcOfFile(const QString& path) {
-    const FileDescriptor fd(::open(bytesFromText(path).constData(), O_RDONLY | O_CLOEXEC));
-    uLong crc = crc32_z(0, nullptr, 0);
-    if (fd.get() < 0 || !readInPieces(fd.get(), [&crc](QByteArrayView piece) {
-            crc = crc32_z(crc, reinterpret_cast<const Bytef*>(piece.data()), std::size_t(piece.size()));
-            return true;
-        }))
-        return std::nullopt;
-    return quint32(crc);
-}
-
-// Whether the file of the entry's size standing at `destination` holds the
-// entry's bytes. A CRC-32 that differs settles it without extracting
-// anything; one that matches could be chance, and the bytes decide.
-bool holdsEntryBytes(const QString& destination, const PreviewEntry& entry, EntryDigest& digest,
-                     const QString& standingDigest) {
-    if (entry.crc && crcOfFile(destination) != entry.crc)
-        return false;
-    return digest.get() == standingDigest;
-}
-
 bool isRealFolder(const QString& path) {
     struct stat st {};
     return ::lstat(bytesFromText(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Whether the plain file standing there holds the entry's bytes. A size or
+// a CRC-32 that differs settles it without extracting anything; a CRC-32
+// that matches could be chance, and the bytes decide.
+bool holdsEntryBytes(const FileState& standing, const PreviewEntry& entry, EntryDigest& digest) {
+    if (!entry.size || *entry.size > kPictureLimit || standing.size != *entry.size)
+        return false;
+    if (entry.crc && standing.crc32 != entry.crc)
+        return false;
+    return digest.get() == standing.digest;
 }
 
 // What one write of the run would do at `destination`, or why the run would
@@ -159,13 +147,18 @@ bool isRealFolder(const QString& path) {
 // nothing is refused before the write, in the run's words; without one, the
 // rename that puts the new file in place cannot replace a folder.
 std::optional<WriteEffect> effectAt(const QString& destination, const PreviewEntry& entry,
-                                    EntryDigest& digest, bool recorded, bool storeCopy, QString& problem) {
-    const FileState state = fileStateAt(bytesFromText(destination));
-    if (recorded && state.kind == FileState::Kind::Other) {
+                                    EntryDigest& digest, PreviewPass& pass, bool storeCopy,
+                                    QString& problem) {
+    FileReading reading;
+    reading.digest = pass.writers().anyAt(destination);
+    if (entry.size && *entry.size <= kPictureLimit)
+        reading.compareSize = *entry.size;
+    const FileState state = fileStateAt(bytesFromText(destination), reading);
+    if (pass.recorded() && state.kind == FileState::Kind::Other) {
         problem = keepFailedReason(storeCopy, pathExists(destination));
         return std::nullopt;
     }
-    if (!recorded && isRealFolder(destination)) {
+    if (!pass.recorded() && isRealFolder(destination)) {
         problem = storeCopy ? QString(kCopyFailed) : QString(kExtractFailed);
         return std::nullopt;
     }
@@ -176,30 +169,26 @@ std::optional<WriteEffect> effectAt(const QString& destination, const PreviewEnt
     effect.change = WriteEffect::Change::Replaces;
     if (state.kind != FileState::Kind::File)
         return effect;
-    effect.standingDigest = state.digest;
-    struct stat st {};
-    if (entry.size && *entry.size <= kPictureLimit &&
-        ::stat(bytesFromText(destination).constData(), &st) == 0 && st.st_size == *entry.size &&
-        holdsEntryBytes(destination, entry, digest, state.digest))
+    if (reading.digest)
+        effect.writer = pass.writers().writerOf(destination, state.digest);
+    if (holdsEntryBytes(state, entry, digest))
         effect.change = WriteEffect::Change::Same;
     return effect;
 }
 
-void nameWriter(std::optional<WriteEffect>& effect, const Journal& journal) {
-    if (!effect || effect->standingDigest.isEmpty())
-        return;
-    try {
-        effect->writer = journal.writerOf(effect->destination, effect->standingDigest);
-    } catch (const Exception&) {
-        // Who wrote it stays unknown; the effect itself is sure.
-    }
-}
-
 } // namespace
 
-PreviewPass::PreviewPass(std::unique_ptr<PreviewScratch> scratch) : scratch_(std::move(scratch)) {}
+PreviewPass::PreviewPass(QString cacheFolder, bool recorded, JournalWriters writers)
+    : cacheFolder_(std::move(cacheFolder)), recorded_(recorded), writers_(std::move(writers)) {}
 
 PreviewPass::~PreviewPass() = default;
+
+const PreviewScratch* PreviewPass::scratch() {
+    if (!scratchTried_ && !cacheFolder_.isEmpty())
+        scratch_ = PreviewScratch::make(cacheFolder_);
+    scratchTried_ = true;
+    return scratch_.get();
+}
 
 bool PreviewPass::standsAsNoFolder(const QString& path) {
     const auto [known, added] = standsAsNoFolder_.try_emplace(path, false);
@@ -215,6 +204,16 @@ bool PreviewPass::isFolder(const QString& path) {
     if (added)
         known->second = ostrilo::isFolder(path);
     return known->second;
+}
+
+JournalWriters writersFor(const Journal* journal, const PreviewFolders& folders) {
+    if (!journal)
+        return {};
+    try {
+        return journal->writersIn({folders.postPetFolder, folders.storeFolder});
+    } catch (const Exception&) {
+        return {};
+    }
 }
 
 QString kindFolderText(PluginKind kind) {
@@ -267,8 +266,8 @@ ArchivePreview readArchivePreview(const QString& archive, const PreviewFolders& 
     return preview;
 }
 
-void previewWrites(const ArchivePreview& preview, PreviewEntry& entry, const PreviewFolders& folders,
-                   const ArchiverLibrary& library, bool recorded, PreviewPass& pass) {
+void previewEffects(const ArchivePreview& preview, PreviewEntry& entry, const PreviewFolders& folders,
+                    const ArchiverLibrary& library, PreviewPass& pass) {
     if (entry.effectsKnown)
         return;
     entry.effectsKnown = true;
@@ -289,8 +288,8 @@ void previewWrites(const ArchivePreview& preview, PreviewEntry& entry, const Pre
         entry.problem = kExtractFailed;
         return;
     }
-    EntryDigest digest(library, preview.archive, entry.name, pass.scratch());
-    entry.target = effectAt(joinPath(folder, name), entry, digest, recorded, false, entry.problem);
+    EntryDigest digest(library, preview.archive, entry.name, pass);
+    entry.target = effectAt(joinPath(folder, name), entry, digest, pass, false, entry.problem);
     if (!entry.target || *entry.kind != PluginKind::Snack || !folders.copySnacks)
         return;
     if (!pass.isFolder(folders.storeFolder)) {
@@ -298,19 +297,7 @@ void previewWrites(const ArchivePreview& preview, PreviewEntry& entry, const Pre
         return;
     }
     entry.storeCopy =
-        effectAt(joinPath(folders.storeFolder, name), entry, digest, recorded, true, entry.copyProblem);
-}
-
-void previewWriters(PreviewEntry& entry, const Journal& journal) {
-    nameWriter(entry.target, journal);
-    nameWriter(entry.storeCopy, journal);
-}
-
-void previewEffects(const ArchivePreview& preview, PreviewEntry& entry, const PreviewFolders& folders,
-                    const ArchiverLibrary& library, const Journal* journal, PreviewPass& pass) {
-    previewWrites(preview, entry, folders, library, journal && journal->writable(), pass);
-    if (journal)
-        previewWriters(entry, *journal);
+        effectAt(joinPath(folders.storeFolder, name), entry, digest, pass, true, entry.copyProblem);
 }
 
 } // namespace ostrilo

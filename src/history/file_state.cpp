@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 namespace ostrilo {
 
@@ -24,17 +25,36 @@ bool FileState::is(const std::optional<QString>& digestOrAbsent) const {
     return kind == Kind::File && digest == *digestOrAbsent;
 }
 
-std::optional<QString> digestOfDescriptor(int fd) {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!readInPieces(fd, [&hash](QByteArrayView piece) {
-            hash.addData(piece);
+namespace {
+
+// The sums asked for, over everything the descriptor reads from its current
+// position; false when a read fails.
+bool sumDescriptor(int fd, QCryptographicHash* sha256, std::optional<quint32>* crc) {
+    uLong crcSoFar = crc32_z(0, nullptr, 0);
+    if (!readInPieces(fd, [&](QByteArrayView piece) {
+            if (sha256)
+                sha256->addData(piece);
+            if (crc)
+                crcSoFar = crc32_z(crcSoFar, reinterpret_cast<const Bytef*>(piece.data()),
+                                   std::size_t(piece.size()));
             return true;
         }))
+        return false;
+    if (crc)
+        *crc = quint32(crcSoFar);
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> digestOfDescriptor(int fd) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!sumDescriptor(fd, &hash, nullptr))
         return std::nullopt;
     return QString::fromLatin1(hash.result().toHex());
 }
 
-FileState fileStateAt(const QByteArray& path) {
+FileState fileStateAt(const QByteArray& path, const FileReading& reading) {
     FileState state;
     struct stat st {};
     if (::lstat(path.constData(), &st) != 0) {
@@ -48,6 +68,11 @@ FileState fileStateAt(const QByteArray& path) {
     state.kind = FileState::Kind::Other;
     if (!S_ISREG(st.st_mode))
         return state;
+    if (!reading.digest && st.st_size != reading.compareSize) {
+        state.kind = FileState::Kind::File;
+        state.size = st.st_size;
+        return state;
+    }
     // The name may have been swapped for a FIFO since the look: opened
     // without waiting, and looked at again.
     const FileDescriptor fd(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -57,13 +82,16 @@ FileState fileStateAt(const QByteArray& path) {
     }
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return state;
-    const std::optional<QString> digest = digestOfDescriptor(fd.get());
-    if (!digest) {
+    QCryptographicHash sha256(QCryptographicHash::Sha256);
+    std::optional<quint32> crc;
+    if (!sumDescriptor(fd.get(), &sha256, st.st_size == reading.compareSize ? &crc : nullptr)) {
         state.error = errno;
         return state;
     }
     state.kind = FileState::Kind::File;
-    state.digest = *digest;
+    state.size = st.st_size;
+    state.digest = QString::fromLatin1(sha256.result().toHex());
+    state.crc32 = crc;
     return state;
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/exception.h"
 #include "history/journal_removal.h"
+#include "history/journal_writers.h"
 #include "history/live_write.h"
 
 #include <QDateTime>
@@ -31,13 +32,6 @@ struct JournalFile {
     bool removed = false;
     bool storeCopy = false;
     bool undone = false;
-};
-
-// The run that wrote a file, as the preview names it.
-struct JournalWriter {
-    qint64 run = 0;
-    QDateTime when;  // local time
-    QString archive; // the archive's path, as name_text keeps it
 };
 
 // One run, as the history lists it.
@@ -140,10 +134,9 @@ public:
     qint64 runCount() const;
     // The files of one run, in the order they were written.
     std::vector<JournalFile> files(qint64 runNumber) const;
-    // The newest run whose finished write left exactly these bytes (SHA-256,
-    // lower-case hex) at `destination`; none when no run did, so the file
-    // there came from someone else.
-    std::optional<JournalWriter> writerOf(const QString& destination, const QString& digest) const;
+    // Who wrote the files in these folders (and their subfolders), by every
+    // finished write that left a file there.
+    JournalWriters writersIn(const QStringList& folders) const;
 
     // Takes one run back; may be run again after a partial failure. Raises
     // Exception when the run is no longer in the journal (forgotten meanwhile,

@@ -58,12 +58,6 @@ struct Journal::Impl {
     bool readOnly = false;
     // The destinations this journal holds while their writes are pending.
     std::map<qint64, std::unique_ptr<LockHold>> heldWrites;
-    // writerOf()'s query, prepared once: the preview asks it of thousands of
-    // files, and preparing it cost more than running it. Reset after each
-    // use, so it never holds a read open. Declared after `db`, which it must
-    // not outlive.
-    std::optional<SqliteStatement> writerQuery;
-
     // Before this session keeps anything: a session that ends without
     // closing the journal must be known to the next opening, which then
     // looks for kept bytes no record names.

@@ -93,38 +93,34 @@ qint64 Journal::spaceUsed() const {
     return total;
 }
 
-std::optional<JournalWriter> Journal::writerOf(const QString& destination, const QString& digest) const {
+JournalWriters Journal::writersIn(const QStringList& folders) const {
+    JournalWriters writers;
     try {
-        // A record whose bytes were since replaced by someone else names the
-        // file no longer: only the digest of what stands there now counts.
-        // The state is written into the text, not bound: a bound value
-        // that a partial index's condition could match makes SQLite plan
-        // the statement again at each step, and the preview asks this of
-        // thousands of files.
-        if (!d_->writerQuery)
-            d_->writerQuery.emplace(
-                *d_->db, journalSql("SELECT writes.run, runs.started, writes.archive FROM writes JOIN runs "
-                                    "ON runs.number = writes.run WHERE writes.destination = ? AND "
-                                    "writes.state = $done AND writes.after = ? "
-                                    "ORDER BY writes.id DESC LIMIT 1")
-                             .constData());
-        SqliteStatement& query = *d_->writerQuery;
-        query.reset();
-        query.bind(1, bytesFromText(destination)).bindText(2, digest);
-        std::optional<JournalWriter> writer;
-        if (query.step()) {
-            writer.emplace();
-            writer->run = query.integer(0);
-            writer->when = QDateTime::fromMSecsSinceEpoch(query.integer(1)).toLocalTime();
-            writer->archive = textFromBytes(query.bytes(2));
+        // A folder's files sort between "FOLDER/" and "FOLDER0", '0' being
+        // the byte after '/': the destination index gives them in one range.
+        SqliteStatement query = d_->db->prepare(
+            journalSql("SELECT writes.destination, writes.after, writes.run, runs.started, writes.archive "
+                       "FROM writes JOIN runs ON runs.number = writes.run WHERE writes.destination >= ? "
+                       "AND writes.destination < ? AND writes.state = $done AND writes.after IS NOT NULL "
+                       "ORDER BY writes.id DESC"));
+        for (const QString& folder : folders) {
+            QByteArray from = bytesFromText(folder);
+            while (from.endsWith('/'))
+                from.chop(1);
+            query.reset();
+            query.bind(1, from + '/').bind(2, from + '0');
+            while (query.step()) {
+                JournalWriter writer;
+                writer.run = query.integer(2);
+                writer.when = QDateTime::fromMSecsSinceEpoch(query.integer(3)).toLocalTime();
+                writer.archive = textFromBytes(query.bytes(4));
+                writers.add(textFromBytes(query.bytes(0)), query.text(1).value_or(QString()), writer);
+            }
         }
-        query.reset();
-        return writer;
     } catch (const SqliteFailure&) {
-        if (d_->writerQuery)
-            d_->writerQuery->reset();
         throw Exception(journalFailureText());
     }
+    return writers;
 }
 
 } // namespace ostrilo

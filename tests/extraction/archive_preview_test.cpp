@@ -34,9 +34,9 @@ ArchivePreview previewOf(JournalScratch& scratch, const QString& name,
     const auto library = ArchiverLibrary::load();
     EXPECT_NE(library, nullptr);
     ArchivePreview preview = readArchivePreview(archive, folders, library.get());
-    PreviewPass pass(PreviewScratch::make(scratch.root() + "/cache"));
+    PreviewPass pass(scratch.root() + "/cache", true, writersFor(&scratch.journal(), folders));
     for (PreviewEntry& entry : preview.entries)
-        previewEffects(preview, entry, folders, *library, &scratch.journal(), pass);
+        previewEffects(preview, entry, folders, *library, pass);
     return preview;
 }
 
@@ -162,8 +162,8 @@ TEST(ArchivePreviewTest, RefusesWhatTheRunRefusesAndSaysWhy) {
     EXPECT_EQ(noPostPet.reason, "ＰｏｓｔＰｅｔフォルダが見つかりません");
     ASSERT_EQ(noPostPet.entries.size(), 1u);
     PreviewEntry entry = noPostPet.entries[0];
-    PreviewPass pass(nullptr);
-    previewEffects(noPostPet, entry, folders, *library, nullptr, pass);
+    PreviewPass pass({}, false, {});
+    previewEffects(noPostPet, entry, folders, *library, pass);
     EXPECT_FALSE(entry.target);
 }
 
@@ -192,14 +192,14 @@ TEST(ArchivePreviewTest, SameSizeFilesAreComparedByCrcBeforeTheirBytes) {
         const auto library = ArchiverLibrary::load();
         ArchivePreview preview = readArchivePreview(archive, folders, library.get());
         ASSERT_EQ(preview.entries.size(), 1u);
-        PreviewPass pass(PreviewScratch::make(scratch.root() + "/cache"));
-        ASSERT_TRUE(pass.scratch());
+        PreviewPass pass(scratch.root() + "/cache", false, {});
         PreviewEntry& entry = preview.entries[0];
-        previewEffects(preview, entry, folders, *library, nullptr, pass);
+        previewEffects(preview, entry, folders, *library, pass);
         ASSERT_TRUE(entry.target) << c.standing;
         EXPECT_EQ(entry.target->change, c.change) << c.standing;
-        // The library makes the folder it extracts into.
-        EXPECT_EQ(QFileInfo::exists(pass.scratch()->path() + "/entry"), c.extracted) << c.standing;
+        // The scratch folder is made for the first entry extracted.
+        const QStringList made = QDir(scratch.root() + "/cache").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        EXPECT_EQ(made.size(), c.extracted ? 1 : 0) << c.standing;
     }
 }
 
@@ -213,9 +213,9 @@ TEST(ArchivePreviewTest, DamagedEntryAndMissingStoreAreProblemsOfTheirEntry) {
     const auto library = ArchiverLibrary::load();
     ArchivePreview preview = readArchivePreview(archive, folders, library.get());
     ASSERT_EQ(preview.entries.size(), 2u);
-    PreviewPass pass(nullptr);
+    PreviewPass pass({}, false, {});
     for (PreviewEntry& entry : preview.entries)
-        previewEffects(preview, entry, folders, *library, nullptr, pass);
+        previewEffects(preview, entry, folders, *library, pass);
     EXPECT_EQ(preview.entries[0].problem, "データが壊れています");
     EXPECT_FALSE(preview.entries[0].target);
     EXPECT_TRUE(preview.entries[1].problem.isEmpty());
@@ -328,8 +328,8 @@ TEST(ArchivePreviewTest, SaysWhatTheRunDoesWhateverStandsInTheWay) {
             ArchivePreview preview = readArchivePreview(archive, folders, library.get());
             ASSERT_EQ(preview.entries.size(), 1u);
             PreviewEntry& entry = preview.entries[0];
-            PreviewPass pass(PreviewScratch::make(scratch.root() + "/cache"));
-            previewEffects(preview, entry, folders, *library, journal, pass);
+            PreviewPass pass(scratch.root() + "/cache", journal != nullptr, writersFor(journal, folders));
+            previewEffects(preview, entry, folders, *library, pass);
 
             test::RecordingRunUi ui;
             ui.replaceAnswer = true;

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Ostrilo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "history/file_state.h"
 #include "history/run_fixture.h"
 #include "support/write_limits.h"
 
@@ -77,6 +78,37 @@ TEST_F(JournalRunTest, EveryFileTheRunWritesIsRecordedAndUndone) {
 
 // Two archives of one run that both hold the same snack: the undo takes the
 // second back, then the first.
+// The preview asks who wrote the files under the PostPet and store folders
+// in one go: a folder's files are those whose path goes on past its name
+// and a slash, however the folder is written.
+TEST_F(JournalRunTest, WritersInAFolderAreThoseOfItsFilesAlone) {
+    inputs.copySnacks = true;
+    run({archive("a.zip", {{"dog.pac", "new dog"}})});
+    const QString digest = fileStateAt(bytesFromText(snack())).digest;
+    const qint64 number = journal->runs(0, 1).at(0).number;
+    const struct {
+        QString folder;
+        bool snackKnown, storedKnown;
+    } table[] = {
+        {folder(), true, false},
+        {folder() + "/", true, false},
+        {folder() + "/おやつ", true, false},
+        {folder() + "/おや", false, false},
+        {snack(), false, false},
+        {inputs.storeFolder, false, true},
+        {root.path(), true, true},
+    };
+    for (const auto& c : table) {
+        const JournalWriters writers = journal->writersIn({c.folder});
+        EXPECT_EQ(writers.anyAt(snack()), c.snackKnown) << c.folder.toStdString();
+        EXPECT_EQ(writers.anyAt(stored()), c.storedKnown) << c.folder.toStdString();
+        const std::optional<JournalWriter> writer = writers.writerOf(snack(), digest);
+        EXPECT_EQ(writer ? writer->run : 0, c.snackKnown ? number : 0) << c.folder.toStdString();
+    }
+    // Only the bytes the run left name it.
+    EXPECT_FALSE(journal->writersIn({folder()}).writerOf(snack(), QString(64, '0')));
+}
+
 TEST_F(JournalRunTest, FileWrittenTwiceByOneRunGoesBackToWhatStoodBefore) {
     QDir().mkpath(folder() + QStringLiteral("/おやつ"));
     test::writeBytes(snack(), "old dog");

@@ -4,11 +4,11 @@
 #include "windows/preview/preview_entries_model.h"
 
 #include "base/name_text.h"
-#include "extraction/archive_preview_scratch.h"
 #include "extraction/extracted_entry.h"
 #include "windows/preview/preview_texts.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 
 namespace ostrilo {
 namespace {
@@ -49,11 +49,10 @@ PreviewEntriesModel::~PreviewEntriesModel() {
 void PreviewEntriesModel::startWorkingOut(std::shared_ptr<const ArchiverLibrary> library,
                                           const Journal* journal) {
     stopWorkingOut();
-    journal_ = journal;
     stop_ = false;
     finished_ = false;
     worker_ = std::thread(&PreviewEntriesModel::workThrough, this, std::move(library),
-                          journal && journal->writable(), preview_.entries);
+                          journal && journal->writable(), writersFor(journal, folders_), preview_.entries);
 }
 
 void PreviewEntriesModel::stopWorkingOut() {
@@ -64,7 +63,7 @@ void PreviewEntriesModel::stopWorkingOut() {
 
 // On the worker's thread: only its own copy of the entries and the library.
 void PreviewEntriesModel::workThrough(std::shared_ptr<const ArchiverLibrary> library, bool recorded,
-                                      std::vector<PreviewEntry> entries) {
+                                      JournalWriters writers, std::vector<PreviewEntry> entries) {
     QElapsedTimer clock;
     clock.start();
     std::size_t first = 0;
@@ -76,9 +75,9 @@ void PreviewEntriesModel::workThrough(std::shared_ptr<const ArchiverLibrary> lib
         first = end;
         clock.restart();
     };
-    PreviewPass pass(PreviewScratch::make(previewCacheFolder()));
+    PreviewPass pass(previewCacheFolder(), recorded, std::move(writers));
     for (std::size_t i = 0; i < entries.size() && !stop_; ++i) {
-        previewWrites(preview_, entries[i], folders_, *library, recorded, pass);
+        previewEffects(preview_, entries[i], folders_, *library, pass);
         // Batches a window can take in one go without a pause to be seen.
         if (clock.elapsed() >= 50 || i + 1 - first >= 512)
             hand(i + 1);
@@ -88,12 +87,7 @@ void PreviewEntriesModel::workThrough(std::shared_ptr<const ArchiverLibrary> lib
 }
 
 void PreviewEntriesModel::takeEffects(std::size_t first, const std::vector<PreviewEntry>& done) {
-    for (std::size_t i = 0; i < done.size(); ++i) {
-        PreviewEntry& entry = preview_.entries[first + i];
-        entry = done[i];
-        if (journal_)
-            previewWriters(entry, *journal_);
-    }
+    std::copy(done.begin(), done.end(), preview_.entries.begin() + qsizetype(first));
     if (!done.empty())
         emit dataChanged(index(int(first), EffectColumn), index(int(first + done.size() - 1), WriterColumn));
     if (first + done.size() == preview_.entries.size()) {

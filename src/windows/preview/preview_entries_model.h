@@ -15,8 +15,8 @@ namespace ostrilo {
 // The entries of one previewed archive, a row each. The effects are worked
 // out after the rows are shown, on a thread of their own (digests of large
 // files and reads of large entries take seconds), and filled in a batch at a
-// time in the window's thread, where the history is asked who wrote each
-// file.
+// time in the window's thread; who wrote each file is read from the history
+// once, in the window's thread, before the work starts.
 class PreviewEntriesModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -37,8 +37,8 @@ public:
     const ArchivePreview& preview() const { return preview_; }
     const PreviewEntry& entry(int row) const { return preview_.entries[std::size_t(row)]; }
 
-    // Starts working the effects out; `journal` may be null, and must outlive
-    // the work, as `library` does.
+    // Starts working the effects out; `journal` may be null, and is read
+    // only here.
     void startWorkingOut(std::shared_ptr<const ArchiverLibrary> library, const Journal* journal);
     // Stops the work and waits for the entry under way, which is one call of
     // the library and the digests of its files; the rows left say so.
@@ -54,10 +54,9 @@ private:
     ArchivePreview preview_;
     PreviewFolders folders_;
     void takeEffects(std::size_t first, const std::vector<PreviewEntry>& done);
-    void workThrough(std::shared_ptr<const ArchiverLibrary> library, bool recorded,
+    void workThrough(std::shared_ptr<const ArchiverLibrary> library, bool recorded, JournalWriters writers,
                      std::vector<PreviewEntry> entries);
 
-    const Journal* journal_ = nullptr;
     std::thread worker_;
     std::atomic<bool> stop_{false};
     bool finished_ = false;

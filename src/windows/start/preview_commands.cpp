@@ -98,11 +98,12 @@ int printPreview(const QString& archive, std::FILE* out, std::FILE* err) {
     }
     QString why;
     const std::unique_ptr<Journal> journal = Journal::open(Journal::defaultFolder(), why);
-    PreviewPass pass(PreviewScratch::make(previewCacheFolder()));
+    PreviewPass pass(previewCacheFolder(), journal && journal->writable(),
+                     writersFor(journal.get(), folders));
     QString text;
     for (PreviewEntry& entry : preview.entries) {
         if (library)
-            previewEffects(preview, entry, folders, *library, journal.get(), pass);
+            previewEffects(preview, entry, folders, *library, pass);
         text += terminalText(QString::fromStdString(entry.name)) + kGap;
         text += (entry.kind ? kindText(*entry.kind) : kNone) + kGap;
         text += (entry.kind ? kindFolderText(*entry.kind) : kNone) + kGap;
