@@ -5,10 +5,47 @@
 
 #include "dos_time.h"
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 
 namespace unzip32 {
+namespace {
+
+// `width` digits in `base`, leading zeros and all, of a value known to fit:
+// snprintf for each of many thousand lines took a quarter of the listing.
+char* putDigits(char* at, std::uint64_t value, int width, unsigned base = 10) {
+    for (int i = width - 1; i >= 0; --i) {
+        at[i] = "0123456789abcdef"[value % base];
+        value /= base;
+    }
+    return at + width;
+}
+
+// " SIZE YYYY-MM-DD HH:MM CRC\n"
+std::string_view entryFields(const ListedEntry& entry, char (&fields)[64]) {
+    const std::tm local = dosTimeAsLocalFields(entry.dosTime, entry.dosDate);
+    char* at = fields;
+    *at++ = ' ';
+    at = std::to_chars(at, fields + sizeof fields, static_cast<std::uint64_t>(entry.size)).ptr;
+    *at++ = ' ';
+    // A DOS year is at most 2107, even carried over by mktime.
+    at = putDigits(at, static_cast<std::uint64_t>(local.tm_year + 1900), 4);
+    *at++ = '-';
+    at = putDigits(at, static_cast<std::uint64_t>(local.tm_mon + 1), 2);
+    *at++ = '-';
+    at = putDigits(at, static_cast<std::uint64_t>(local.tm_mday), 2);
+    *at++ = ' ';
+    at = putDigits(at, static_cast<std::uint64_t>(local.tm_hour), 2);
+    *at++ = ':';
+    at = putDigits(at, static_cast<std::uint64_t>(local.tm_min), 2);
+    *at++ = ' ';
+    at = putDigits(at, entry.crc, 8, 16);
+    *at++ = '\n';
+    return {fields, static_cast<std::size_t>(at - fields)};
+}
+
+} // namespace
 
 std::string formatListing(const std::vector<ListedEntry>& entries) {
     std::string text = "Name Size Modified CRC-32\n---- ---- -------- ------\n";
@@ -19,14 +56,10 @@ std::string formatListing(const std::vector<ListedEntry>& entries) {
         length += entry.name.size() + 56;
     text.reserve(length);
     zip_uint64_t total = 0;
-    char fields[80];
+    char fields[64];
     for (const ListedEntry& entry : entries) {
-        const std::tm local = dosTimeAsLocalFields(entry.dosTime, entry.dosDate);
-        std::snprintf(fields, sizeof fields, " %" PRIu64 " %04d-%02d-%02d %02d:%02d %08" PRIx32 "\n",
-                      static_cast<std::uint64_t>(entry.size), local.tm_year + 1900, local.tm_mon + 1,
-                      local.tm_mday, local.tm_hour, local.tm_min, entry.crc);
         text += entry.name;
-        text += fields;
+        text += entryFields(entry, fields);
         total += entry.size;
     }
     std::snprintf(fields, sizeof fields, "%zu files, %" PRIu64 " bytes\n", entries.size(),

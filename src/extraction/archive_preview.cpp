@@ -34,12 +34,12 @@ QString refusalDetail(const ArchiverLibrary& library, const QString& archive) {
         "ArchivePreview", "中身が目録と食い違っているか、重なり合っているか、書庫の外にはみ出しています");
 }
 
-// "2026-12-17 08:30", read by hand: a format parsed again for each of
+// "2026-12-17" and "08:30", read by hand: a format parsed again for each of
 // 20,000 entries took longer than the rest of the preview together.
-QDateTime listedTime(std::string_view word) {
-    if (word.size() != 16 || word[4] != '-' || word[7] != '-' || word[10] != ' ' || word[13] != ':')
+QDateTime listedTime(std::string_view date, std::string_view time) {
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-' || time.size() != 5 || time[2] != ':')
         return {};
-    const auto number = [word](std::size_t at, std::size_t length) {
+    const auto number = [](std::string_view word, std::size_t at, std::size_t length) {
         int value = 0;
         for (std::size_t i = at; i < at + length; ++i) {
             if (word[i] < '0' || word[i] > '9')
@@ -48,11 +48,11 @@ QDateTime listedTime(std::string_view word) {
         }
         return value;
     };
-    const QDate date(number(0, 4), number(5, 2), number(8, 2));
-    const QTime time(number(11, 2), number(14, 2));
-    if (!date.isValid() || !time.isValid())
+    const QDate day(number(date, 0, 4), number(date, 5, 2), number(date, 8, 2));
+    const QTime minute(number(time, 0, 2), number(time, 3, 2));
+    if (!day.isValid() || !minute.isValid())
         return {};
-    return QDateTime(date, time);
+    return QDateTime(day, minute);
 }
 
 // A word that is wholly a number in `base`; read in place, as the times
@@ -65,15 +65,13 @@ template <typename Number> std::optional<Number> wholeNumber(std::string_view wo
     return value;
 }
 
-// Takes the entry's words out of the listing: copied, the names of a large
-// archive cost as much again as reading them.
-PreviewEntry listedEntry(ListingEntries& listing, std::size_t i) {
+PreviewEntry listedEntry(const ListingEntries& listing, std::size_t i) {
     PreviewEntry entry;
-    entry.name = std::move(listing.names[i]);
-    entry.sizeWord = std::move(listing.sizes[i]);
+    entry.name = listing.names[i];
+    entry.sizeWord = listing.sizes[i];
     if (const auto size = wholeNumber<qint64>(entry.sizeWord, 10); size && *size >= 0)
         entry.size = size;
-    entry.modified = listedTime(listing.modified[i]);
+    entry.modified = listedTime(listing.dates[i], listing.times[i]);
     if (listing.crcs[i].size() == 8)
         entry.crc = wholeNumber<quint32>(listing.crcs[i], 16);
     return entry;
@@ -245,7 +243,7 @@ ArchivePreview readArchivePreview(const QString& archive, const PreviewFolders& 
     }
     QByteArray text;
     library->unZipWhole(listCommand(archive), text);
-    ListingEntries listing = ReadListing(std::string_view(text.constData(), std::size_t(text.size())));
+    const ListingEntries listing = ReadListing(std::string_view(text.constData(), std::size_t(text.size())));
     preview.entries.reserve(listing.names.size());
     for (std::size_t i = 0; i < listing.names.size(); ++i) {
         PreviewEntry entry = listedEntry(listing, i);

@@ -87,7 +87,8 @@ private:
             const std::optional<KindGuess> guess = GuessKind(entries.names[i], entries.sizes[i]);
             if (!guess)
                 continue;
-            const QString name = QString::fromStdString(entries.names[i]);
+            const QString name =
+                QString::fromUtf8(entries.names[i].data(), qsizetype(entries.names[i].size()));
             if (!fitsInCommand(name)) {
                 ui_.showError(kUnusableName);
                 continue;
@@ -95,7 +96,7 @@ private:
             PluginKind chosen = guess->kind;
             if (question().ask(QString::fromStdString(guess->line1), QString::fromStdString(guess->line2),
                                guess->kind, chosen) == 1)
-                extract({checked, archive}, entries.names[i], chosen);
+                extract({checked, archive}, std::string(entries.names[i]), chosen);
         }
     }
 

@@ -42,15 +42,16 @@ ListingEntries ReadListing(std::string_view text) {
     text = text.substr(0, text.find('\0'));
     const std::vector<std::string_view> lines = splitLines(text);
     ListingEntries entries;
+    const std::size_t count = lines.size() > 4 ? lines.size() - 4 : 0;
+    for (auto* words : {&entries.names, &entries.sizes, &entries.dates, &entries.times, &entries.crcs})
+        words->reserve(count);
     for (std::size_t i = 2; i + 2 < lines.size(); ++i) {
         std::string_view line = lines[i];
-        entries.names.emplace_back(nextWord(line));
-        entries.sizes.emplace_back(nextWord(line));
-        std::string modified(nextWord(line));
-        if (const std::string_view time = nextWord(line); !time.empty())
-            modified.append(" ").append(time);
-        entries.modified.push_back(std::move(modified));
-        entries.crcs.emplace_back(nextWord(line));
+        entries.names.push_back(nextWord(line));
+        entries.sizes.push_back(nextWord(line));
+        entries.dates.push_back(nextWord(line));
+        entries.times.push_back(nextWord(line));
+        entries.crcs.push_back(nextWord(line));
     }
     return entries;
 }

@@ -4,6 +4,7 @@
 #include "archiver/zip_fixtures.h"
 #include "unzip32.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,6 +89,16 @@ TEST_F(Unzip32Test, ListsFileEntriesInArchiveOrderWithTheirSizes) {
     const QByteArray dog = listing.text.mid(listing.text.indexOf("\ndog.pac 5 ") + 1);
     EXPECT_TRUE(dog.startsWith("dog.pac 5 ") && dog.left(dog.indexOf('\n')).endsWith(" 3610a686"))
         << listing.text.toStdString();
+}
+
+// Each line's date and time are the entry's local time to the minute, the
+// CRC-32 eight hexadecimal digits.
+TEST_F(Unzip32Test, ListingLinesCarryTheLocalTimeAndTheWholeCrc) {
+    const QDateTime when(QDate(2026, 3, 9), QTime(7, 5, 30));
+    const QString archive = zipOf({{"c.pac", "c", true, std::nullopt, false, when.toSecsSinceEpoch()}});
+    const Answer listing = unzip("-l " + quoted(archive));
+    ASSERT_EQ(listing.code, UNZIP32_OK);
+    EXPECT_TRUE(listing.text.contains("\nc.pac 1 2026-03-09 07:05 06b9df6f\n")) << listing.text.toStdString();
 }
 
 TEST_F(Unzip32Test, NamesWithoutTheUtf8FlagAreDecodedFromCodePage932) {

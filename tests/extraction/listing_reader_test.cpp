@@ -10,6 +10,10 @@ namespace {
 
 using Words = std::vector<std::string>;
 
+Words copied(const std::vector<std::string_view>& views) {
+    return Words(views.begin(), views.end());
+}
+
 struct Case {
     const char* what;
     std::string text;
@@ -43,16 +47,17 @@ TEST(ReadListingTest, CutsLinesAndWordsAsTheReaderShould) {
     };
     for (const Case& c : table) {
         const ListingEntries entries = ReadListing(c.text);
-        EXPECT_EQ(entries.names, c.names) << c.what;
-        EXPECT_EQ(entries.sizes, c.sizes) << c.what;
+        EXPECT_EQ(copied(entries.names), c.names) << c.what;
+        EXPECT_EQ(copied(entries.sizes), c.sizes) << c.what;
     }
 }
 
 TEST(ReadListingTest, KeepsTheTimeAndTheCrcThatFollowTheSize) {
     const ListingEntries entries = ReadListing("h1\nh2\ndog.pac 12 2026-12-17 08:30 3610a686\nbird.pxr 3\n"
                                                "cat.pac 4  2026-01-02\nf1\nf2\n");
-    EXPECT_EQ(entries.modified, Words({"2026-12-17 08:30", "", "2026-01-02"}));
-    EXPECT_EQ(entries.crcs, Words({"3610a686", "", ""}));
+    EXPECT_EQ(copied(entries.dates), Words({"2026-12-17", "", "2026-01-02"}));
+    EXPECT_EQ(copied(entries.times), Words({"08:30", "", ""}));
+    EXPECT_EQ(copied(entries.crcs), Words({"3610a686", "", ""}));
 }
 
 } // namespace

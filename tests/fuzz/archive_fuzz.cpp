@@ -128,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkLibzipReadsWhatWasChecked(*archive, std::span(data, size));
     const unzip32::Outcome listing = unzip32::runCommand("-l \"input.zip\"", find);
     const ostrilo::ListingEntries entries = ostrilo::ReadListing(listing.text());
-    for (const std::string& name : entries.names) {
+    for (const std::string_view view : entries.names) {
+        const std::string name(view);
         const unzip32::Outcome named = unzip32::runCommand(("-n \"input.zip\" " + name).c_str(), find);
         const std::string command = "-x -j \"input.zip\" \"" + scratch.out.string() + "/\" " + name;
         const unzip32::Outcome extracted = unzip32::runCommand(command.c_str(), find);
