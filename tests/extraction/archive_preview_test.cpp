@@ -6,6 +6,7 @@
 #include "extraction/archive_preview_scratch.h"
 #include "extraction/archiver_library.h"
 #include "extraction/extraction_run.h"
+#include "extraction/preview_effects.h"
 #include "history/run_fixture.h"
 #include "support/journal_runs.h"
 

@@ -5,6 +5,7 @@
 
 #include "base/name_text.h"
 #include "extraction/extracted_entry.h"
+#include "history/journal.h"
 #include "windows/preview/preview_texts.h"
 
 #include <QElapsedTimer>
@@ -76,14 +77,11 @@ void PreviewEntriesModel::workThrough(std::shared_ptr<const ArchiverLibrary> lib
         clock.restart();
     };
     PreviewPass pass(previewCacheFolder(), recorded, std::move(writers));
-    for (std::size_t i = 0; i < entries.size() && !stop_; ++i) {
-        previewEffects(preview_, entries[i], folders_, *library, pass);
+    previewAllEffects(preview_, entries, folders_, *library, pass, &stop_, [&](std::size_t end) {
         // Batches a window can take in one go without a pause to be seen.
-        if (clock.elapsed() >= 50 || i + 1 - first >= 512)
-            hand(i + 1);
-    }
-    if (!stop_)
-        hand(entries.size());
+        if (clock.elapsed() >= 50 || end - first >= 512 || end == entries.size())
+            hand(end);
+    });
 }
 
 void PreviewEntriesModel::takeEffects(std::size_t first, const std::vector<PreviewEntry>& done) {

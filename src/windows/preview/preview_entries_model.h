@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "extraction/archive_preview.h"
+#include "extraction/preview_effects.h"
 
 #include <QAbstractTableModel>
 #include <atomic>
@@ -13,7 +13,7 @@
 namespace ostrilo {
 
 // The entries of one previewed archive, a row each. The effects are worked
-// out after the rows are shown, on a thread of their own (digests of large
+// out after the rows are shown, on threads of their own (digests of large
 // files and reads of large entries take seconds), and filled in a batch at a
 // time in the window's thread; who wrote each file is read from the history
 // once, in the window's thread, before the work starts.

@@ -9,6 +9,7 @@
 #include "extraction/archive_preview_scratch.h"
 #include "extraction/archiver_library.h"
 #include "extraction/extracted_entry.h"
+#include "extraction/preview_effects.h"
 #include "extraction/run_texts.h"
 #include "extraction/text_encoding.h"
 #include "history/journal.h"
@@ -100,10 +101,10 @@ int printPreview(const QString& archive, std::FILE* out, std::FILE* err) {
     const std::unique_ptr<Journal> journal = Journal::open(Journal::defaultFolder(), why);
     PreviewPass pass(previewCacheFolder(), journal && journal->writable(),
                      writersFor(journal.get(), folders));
+    if (library)
+        previewAllEffects(preview, preview.entries, folders, *library, pass, nullptr, [](std::size_t) {});
     QString text;
-    for (PreviewEntry& entry : preview.entries) {
-        if (library)
-            previewEffects(preview, entry, folders, *library, pass);
+    for (const PreviewEntry& entry : preview.entries) {
         text += terminalText(QString::fromStdString(entry.name)) + kGap;
         text += (entry.kind ? kindText(*entry.kind) : kNone) + kGap;
         text += (entry.kind ? kindFolderText(*entry.kind) : kNone) + kGap;
