@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "base/boxed_optional.h"
 #include "extraction/plugin_kind.h"
 #include "history/journal_writers.h"
 
@@ -48,8 +49,8 @@ struct PreviewEntry {
     QString problem;
     // Worked out by previewEffects(); none before, or when the run would
     // not write the file.
-    std::optional<WriteEffect> target;
-    std::optional<WriteEffect> storeCopy; // the snack's copy, when asked for
+    BoxedOptional<WriteEffect> target;
+    BoxedOptional<WriteEffect> storeCopy; // the snack's copy, when asked for
     // Why the run could not copy the snack; empty when it could.
     QString copyProblem;
     bool effectsKnown = false;

@@ -20,7 +20,7 @@ using test::JournalScratch;
 // One line per entry: what the preview says the run would do with it.
 QStringList effectsOf(const ArchivePreview& preview) {
     QStringList lines;
-    const auto write = [](const std::optional<WriteEffect>& effect) {
+    const auto write = [](const BoxedOptional<WriteEffect>& effect) {
         if (!effect)
             return QStringLiteral("none");
         return QStringLiteral("%1 %2 run %3")
