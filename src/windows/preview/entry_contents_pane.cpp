@@ -9,6 +9,7 @@
 #include "windows/boxes/event_guard.h"
 #include "windows/widgets/plain_label.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -44,6 +45,10 @@ EntryContentsPane::EntryContentsPane(QWidget* parent) : QWidget(parent) {
     Message->setObjectName(QStringLiteral("Message"));
     Message->setAlignment(Qt::AlignCenter);
     Message->setWordWrap(true);
+    // Reached by Tab as a read-only field is, so that a screen reader says
+    // why there is nothing to show, or that the entry is being read.
+    Message->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    Message->setFocusPolicy(Qt::StrongFocus);
     pages_->addWidget(Message);
 
     textPage_ = new QWidget(pages_);
@@ -80,6 +85,7 @@ EntryContentsPane::EntryContentsPane(QWidget* parent) : QWidget(parent) {
     Picture->setAlignment(Qt::AlignCenter);
     Picture->setMinimumSize(1, 1);
     Picture->setAccessibleName(tr("画像"));
+    Picture->setFocusPolicy(Qt::TabFocus);
     pages_->addWidget(Picture);
 
     readingNotice_ = new QTimer(this);
@@ -87,7 +93,7 @@ EntryContentsPane::EntryContentsPane(QWidget* parent) : QWidget(parent) {
     readingNotice_->setInterval(150);
     connect(readingNotice_, &QTimer::timeout, this, guarded([this] {
                 Message->setText(tr("読み込んでいます…"));
-                pages_->setCurrentWidget(Message);
+                showPage(Message, Message);
             }));
 
     connect(Encoding, &QComboBox::activated, this,
@@ -114,7 +120,7 @@ void EntryContentsPane::showMessage(const QString& text) {
     bytes_.clear();
     image_ = QImage();
     Message->setText(text);
-    pages_->setCurrentWidget(Message);
+    showPage(Message, Message);
 }
 
 void EntryContentsPane::showEntry(std::shared_ptr<const ArchiverLibrary> library, const QString& archive,
@@ -221,17 +227,29 @@ void EntryContentsPane::showContents(quint64 request, const Contents& contents) 
     emit entryShown();
 }
 
+// The page that takes the place of the one holding the focus takes the
+// focus too: hidden, the old page would pass it out of the pane, and a screen
+// reader user who waited on 読み込んでいます… would hear nothing of what came.
+void EntryContentsPane::showPage(QWidget* page, QWidget* focus) {
+    QWidget* shown = pages_->currentWidget();
+    const QWidget* focused = QApplication::focusWidget();
+    const bool hadFocus = shown != page && focused && (focused == shown || shown->isAncestorOf(focused));
+    pages_->setCurrentWidget(page);
+    if (hadFocus)
+        focus->setFocus(Qt::OtherFocusReason);
+}
+
 void EntryContentsPane::showText(const QByteArray& encoding) {
     const std::optional<QString> text = decodeText(bytes_, encoding);
     Text->setPlainText(text.value_or(QString()));
-    pages_->setCurrentWidget(textPage_);
+    showPage(textPage_, Text);
 }
 
 void EntryContentsPane::showPicture(const QImage& image) {
     bytes_.clear();
     image_ = image;
     Picture->setAccessibleDescription(tr("%1 × %2 ピクセル").arg(image.width()).arg(image.height()));
-    pages_->setCurrentWidget(Picture);
+    showPage(Picture, Picture);
     fitPicture();
 }
 

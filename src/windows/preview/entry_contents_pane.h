@@ -69,6 +69,7 @@ private:
                                  const PreviewEntry& entry);
     void readOnThread();
     void showContents(quint64 request, const Contents& contents);
+    void showPage(QWidget* page, QWidget* focus);
     void showText(const QByteArray& encoding);
     void showPicture(const QImage& image);
     void fitPicture();

@@ -133,9 +133,13 @@ void TPreviewDlg::buildControls() {
     layout->addWidget(split, 1);
     layout->addLayout(buttons);
 
-    setTabOrder(Entries, Contents->Encoding);
+    // The pane shows one page at a time: its message, its text with the
+    // encoding, or its picture; Tab passes over the hidden ones.
+    setTabOrder(Entries, Contents->Message);
+    setTabOrder(Contents->Message, Contents->Encoding);
     setTabOrder(Contents->Encoding, Contents->Text);
-    setTabOrder(Contents->Text, ExtractButton);
+    setTabOrder(Contents->Text, Contents->Picture);
+    setTabOrder(Contents->Picture, ExtractButton);
     setTabOrder(ExtractButton, CloseButton);
 }
 

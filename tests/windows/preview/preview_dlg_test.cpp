@@ -125,6 +125,31 @@ TEST_F(PreviewDlgTest, TextInItsDetectedEncodingAnotherOnRequestPicturesAndData)
     dialog->close();
 }
 
+// What the pane says in place of contents is reached by Tab from the
+// entries and read as text; contents that come in its place while it holds
+// the focus take the focus, so that a screen reader says them.
+TEST_F(PreviewDlgTest, ThePanesMessageIsReachedByTabAndHandsTheFocusToWhatComes) {
+    const auto dialog = open(archive);
+    EntryContentsPane& pane = *dialog->Contents;
+    select(*dialog, 3);
+    ASSERT_TRUE(pane.Message->isVisible());
+    dialog->Entries->setFocus();
+    QTest::keyClick(dialog->Entries, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), pane.Message);
+    QAccessibleInterface* message = QAccessible::queryAccessibleInterface(pane.Message);
+    EXPECT_EQ(message->text(QAccessible::Name), "テキストでも画像でもありません");
+
+    select(*dialog, 1);
+    EXPECT_EQ(QApplication::focusWidget(), pane.Text);
+    select(*dialog, 2);
+    EXPECT_EQ(QApplication::focusWidget(), pane.Picture);
+    // From the entries the focus stays where it is.
+    dialog->Entries->setFocus();
+    select(*dialog, 3);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->Entries);
+    dialog->close();
+}
+
 // Entries are read off the window's thread: a read overtaken by a later
 // selection is never shown over it.
 TEST_F(PreviewDlgTest, OnlyTheLastSelectedEntryIsShown) {
