@@ -26,29 +26,8 @@ bool isRealTime(const DosFields& f) {
            f.minute <= 59 && f.second <= 59;
 }
 
-} // namespace
-
-std::time_t dosTimeAsTime(std::uint16_t dosTime, std::uint16_t dosDate) {
-    const DosFields f = fieldsOf(dosTime, dosDate);
+std::tm tmOf(const DosFields& f) {
     std::tm fields{};
-    fields.tm_isdst = -1;
-    fields.tm_year = f.year - 1900;
-    fields.tm_mon = f.month - 1;
-    fields.tm_mday = f.day;
-    fields.tm_hour = f.hour;
-    fields.tm_min = f.minute;
-    fields.tm_sec = f.second;
-    return std::mktime(&fields);
-}
-
-std::tm dosTimeAsLocalFields(std::uint16_t dosTime, std::uint16_t dosDate) {
-    const DosFields f = fieldsOf(dosTime, dosDate);
-    std::tm fields{};
-    if (!isRealTime(f)) {
-        const std::time_t time = dosTimeAsTime(dosTime, dosDate);
-        ::localtime_r(&time, &fields);
-        return fields;
-    }
     fields.tm_year = f.year - 1900;
     fields.tm_mon = f.month - 1;
     fields.tm_mday = f.day;
@@ -56,6 +35,24 @@ std::tm dosTimeAsLocalFields(std::uint16_t dosTime, std::uint16_t dosDate) {
     fields.tm_min = f.minute;
     fields.tm_sec = f.second;
     return fields;
+}
+
+} // namespace
+
+std::time_t dosTimeAsTime(std::uint16_t dosTime, std::uint16_t dosDate) {
+    std::tm fields = tmOf(fieldsOf(dosTime, dosDate));
+    fields.tm_isdst = -1;
+    return std::mktime(&fields);
+}
+
+std::tm dosTimeAsLocalFields(std::uint16_t dosTime, std::uint16_t dosDate) {
+    const DosFields f = fieldsOf(dosTime, dosDate);
+    if (isRealTime(f))
+        return tmOf(f);
+    const std::time_t time = dosTimeAsTime(dosTime, dosDate);
+    std::tm local{};
+    ::localtime_r(&time, &local);
+    return local;
 }
 
 } // namespace unzip32
