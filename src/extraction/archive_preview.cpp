@@ -6,18 +6,14 @@
 #include "base/exception.h"
 #include "base/name_text.h"
 #include "base/paths.h"
-#include "extraction/archive_preview_scratch.h"
 #include "extraction/archiver_commands.h"
 #include "extraction/archiver_library.h"
-#include "extraction/extracted_entry.h"
 #include "extraction/listing_reader.h"
 #include "extraction/run_texts.h"
-#include "history/file_state.h"
 #include "unzip32.h"
 
 #include <QCoreApplication>
 #include <charconv>
-#include <sys/stat.h>
 
 namespace ostrilo {
 namespace {

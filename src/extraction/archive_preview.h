@@ -47,8 +47,8 @@ struct PreviewEntry {
     std::optional<PluginKind> kind;
     // Why the run could not write this entry; empty when it could.
     QString problem;
-    // Worked out by previewEffects(); none before, or when the run would
-    // not write the file.
+    // Worked out by previewEffects() (preview_effects.h); none before, or
+    // when the run would not write the file.
     BoxedOptional<WriteEffect> target;
     BoxedOptional<WriteEffect> storeCopy; // the snack's copy, when asked for
     // Why the run could not copy the snack; empty when it could.
