@@ -213,10 +213,13 @@ public:
         thread_.join();
     }
 
-    // The plans before `end` are made.
+    // The plans before `end` are made. The looking thread is woken for
+    // every few dozen: it looks faster than the library names, and a wake
+    // for each plan cost a system call each.
     void planned(std::size_t end) {
         planned_.store(end, std::memory_order_release);
-        planned_.notify_one();
+        if (end % 32 == 0 || end == plans_.size())
+            planned_.notify_one();
     }
 
     // Waits until what stands at the places of plan `i` is known.
