@@ -3,6 +3,7 @@
 
 #include "base/file_descriptor.h"
 #include "history/earlier_release_journal.h"
+#include "history/file_state.h"
 #include "history/journal_fixture.h"
 #include "support/write_limits.h"
 
@@ -72,6 +73,25 @@ TEST_F(JournalUpgradeTest, AFileAnEarlierReleaseWroteIsRemovedAndTheRemovalUndon
     EXPECT_TRUE(journal->undo(removal.run).complete());
     EXPECT_EQ(test::contentsOf(cow()), QByteArray("A"));
     EXPECT_EQ(journal->checkJournal(), QStringList());
+}
+
+// The preview names the earlier release's runs as the writers of what they
+// left: the bytes a run left name it, other bytes at the same place nobody.
+TEST_F(JournalUpgradeTest, TheEarlierReleasesRunsAreNamedAsWritersOfWhatTheyLeft) {
+    test::writeBytes(cow(), "A");
+    {
+        EarlierReleaseJournal earlier(journalFolder());
+        earlier.keep("O", elsewhere("O"));
+        earlier.write(earlier.run(), cow(), "O", "A", 1);
+    }
+    reopen();
+    const JournalWriters writers = journal->writersIn({folder()});
+    const std::optional<JournalWriter> writer =
+        writers.writerOf(cow(), fileStateAt(bytesFromText(cow())).digest);
+    ASSERT_TRUE(writer);
+    EXPECT_EQ(writer->run, 1);
+    EXPECT_EQ(writer->archive, "/dl/a.zip");
+    EXPECT_FALSE(writers.writerOf(cow(), QString(64, '0')));
 }
 
 // The earlier release takes none of this program's locks: while a copy of it
