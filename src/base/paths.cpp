@@ -27,6 +27,11 @@ bool isFolder(const QString& path) {
     return !path.isEmpty() && ::stat(bytesFromText(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool isRealFolder(const QString& path) {
+    struct stat st {};
+    return !path.isEmpty() && ::lstat(bytesFromText(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 int inOutCodeForErrno(int error) {
     switch (error) {
     case ENOENT:

@@ -21,6 +21,10 @@ bool pathExists(const QString& path);
 // True for an existing folder (or a link to one).
 bool isFolder(const QString& path);
 
+// True for a folder itself, never a link: what a rename cannot replace, and
+// what a cleaner may walk into.
+bool isRealFolder(const QString& path);
+
 // Makes the folder the process's current directory, or raises EInOutError
 // with the code of the failure table.
 void changeDirectory(const QString& folder);

@@ -4,6 +4,7 @@
 #include "extraction/archive_preview_scratch.h"
 
 #include "base/name_text.h"
+#include "base/paths.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ostrilo {
@@ -24,11 +24,6 @@ namespace {
 const QRegularExpression kOwnName(QStringLiteral("^preview-([1-9][0-9]{0,9})-[A-Za-z0-9]{6}$"));
 // What QTemporaryDir made before each copy had a folder of its own.
 const QRegularExpression kEarlierName(QStringLiteral("^preview-[A-Za-z0-9]{6}$"));
-
-bool isRealFolder(const QByteArray& path) {
-    struct stat st {};
-    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 bool processLives(qint64 pid) {
     return pid > 0 && pid <= INT32_MAX && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
@@ -95,7 +90,7 @@ int removeStalePreviewFolders(const QString& cache) {
     for (const QString& name : names) {
         const QString folder = cache + QLatin1Char('/') + name;
         const QByteArray path = bytesFromText(folder);
-        if (!isRealFolder(path))
+        if (!isRealFolder(folder))
             continue;
         const QRegularExpressionMatch own = kOwnName.match(name);
         if (own.hasMatch()) {

@@ -123,11 +123,6 @@ private:
     std::optional<QString> digest_;
 };
 
-bool isRealFolder(const QString& path) {
-    struct stat st {};
-    return ::lstat(bytesFromText(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // Whether the plain file standing there holds the entry's bytes. A size or
 // a CRC-32 that differs settles it without extracting anything; a CRC-32
 // that matches could be chance, and the bytes decide.
